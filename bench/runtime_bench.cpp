@@ -1,0 +1,179 @@
+// Runtime benchmarks: stepping a busy room, and drawing a busy frame against raw SDL.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "runtime/headless.hpp"
+
+namespace {
+
+enum : rt::KindId { kSolid = 1, kMover = 2 };
+enum : rt::SpriteId { kSprSolid = 1, kSprMover = 2 };
+
+// Bounces off solids: one mask test per axis each step, like a walking body.
+class Mover : public rt::Instance {
+public:
+    void on_step() override {
+        rt::World& w = world();
+        if (w.place_meeting(*this, x + hspeed(), y, kSolid)) set_hspeed(-hspeed());
+        if (w.place_meeting(*this, x, y + vspeed(), kSolid)) set_vspeed(-vspeed());
+    }
+};
+
+void add_sprite(rt::SpriteRegistry& s, rt::SpriteId id, const char* name, int size) {
+    rt::SpriteInfo i;
+    i.id = id;
+    i.name = name;
+    i.width = i.height = size;
+    i.xorig = i.yorig = size / 2;
+    i.mask = {0, 0, size - 1, size - 1};
+    i.sheet = 0;
+    i.frames.push_back({0, 0});
+    s.add(i);
+}
+
+struct BusyRoom {
+    rt::KindRegistry kinds;
+    rt::SpriteRegistry sprites;
+    std::unique_ptr<rt::Headless> h;
+    BusyRoom(int movers, int solids) {
+        kinds.add<rt::Instance>(kSolid, "solid", rt::kNone);
+        kinds.add<Mover>(kMover, "mover", rt::kNone);
+        std::string err;
+        kinds.finalise(err);
+        add_sprite(sprites, kSprSolid, "spr_solid", 16);
+        add_sprite(sprites, kSprMover, "spr_mover", 8);
+        h = std::make_unique<rt::Headless>(kinds, sprites, 360, 202, false);
+        rt::World& w = h->world();
+        w.set_room_size(4000, 1000);
+        w.random().reseed(7);
+        for (int i = 0; i < solids; ++i)
+            w.create(kSolid, 16 * (i % 250), 16 * (i / 250) * 30 + 8)->sprite_index = kSprSolid;
+        for (int i = 0; i < movers; ++i) {
+            rt::Instance* m = w.create(kMover, w.random().random(4000), w.random().random(1000));
+            m->sprite_index = kSprMover;
+            m->set_motion(w.random().random(360), 1 + w.random().random(2));
+        }
+    }
+};
+
+// A stage-sized room: 2,000 moving instances testing their moves against 500 solids.
+void BM_StepBusyRoom(benchmark::State& state) {
+    BusyRoom room(2000, 500);
+    for (auto _ : state) room.h->step();
+    state.SetLabel("per frame");
+}
+BENCHMARK(BM_StepBusyRoom)->Unit(benchmark::kMillisecond);
+
+// --- Drawing ----------------------------------------------------------------------------
+
+constexpr int kDrawW = 1280, kDrawH = 720, kSprites = 500;
+
+struct DrawScene {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    rt::SpriteRegistry sprites;
+    std::unique_ptr<rt::Graphics> g;
+    struct Item {
+        double x, y, xs, ys, angle, alpha;
+        rt::Rgb blend;
+    };
+    std::vector<Item> items;
+    DrawScene() {
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        surface = SDL_CreateRGBSurfaceWithFormat(0, kDrawW, kDrawH, 32, SDL_PIXELFORMAT_RGBA32);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        g = std::make_unique<rt::Graphics>(renderer, sprites);
+        std::vector<uint8_t> px(16 * 16 * 4);
+        for (size_t i = 0; i < px.size(); i += 4) {
+            px[i] = static_cast<uint8_t>(i * 7);
+            px[i + 1] = 120;
+            px[i + 2] = 200;
+            px[i + 3] = (i / 4) % 5 ? 255 : 0;
+        }
+        const int sheet = g->add_sheet_rgba(px, 16, 16);
+        add_sprite(sprites, kSprMover, "spr_busy", 16);
+        rt::SpriteInfo s = *sprites.get(kSprMover);
+        s.sheet = sheet;
+        sprites.add(s);
+        g->set_display_surface_size(kDrawW, kDrawH);
+        rt::Random r(3);
+        for (int i = 0; i < kSprites; ++i)
+            items.push_back({r.random(360), r.random(202), 0.5 + r.random(2), 0.5 + r.random(2),
+                             r.random(360), 0.3 + r.random(0.7),
+                             rt::Rgb{static_cast<uint8_t>(r.random(255)), 200, 255}});
+    }
+    ~DrawScene() {
+        g.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+};
+
+// 500 scaled, turned, tinted, faded sprites through the runtime onto a 1280x720 surface.
+void BM_DrawBusyFrameRuntime(benchmark::State& state) {
+    DrawScene s;
+    rt::View v;
+    v.enabled = v.visible = true;
+    v.port_w = kDrawW;
+    v.port_h = kDrawH;
+    for (auto _ : state) {
+        s.g->begin_room(v);
+        for (const auto& it : s.items)
+            s.g->draw_sprite_ext(kSprMover, 0, it.x, it.y, it.xs, it.ys, it.angle, it.blend,
+                                 it.alpha);
+        SDL_RenderFlush(s.renderer);
+    }
+}
+BENCHMARK(BM_DrawBusyFrameRuntime)->Unit(benchmark::kMillisecond);
+
+// The same draws issued straight to SDL, as the yardstick.
+void BM_DrawBusyFrameRawSdl(benchmark::State& state) {
+    DrawScene s;
+    SDL_Texture* target = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGBA8888,
+                                            SDL_TEXTUREACCESS_TARGET, kDrawW, kDrawH);
+    std::vector<uint8_t> px(16 * 16 * 4);
+    for (size_t i = 0; i < px.size(); i += 4) {
+        px[i] = static_cast<uint8_t>(i * 7);
+        px[i + 1] = 120;
+        px[i + 2] = 200;
+        px[i + 3] = (i / 4) % 5 ? 255 : 0;
+    }
+    SDL_Surface* img =
+        SDL_CreateRGBSurfaceWithFormatFrom(px.data(), 16, 16, 32, 64, SDL_PIXELFORMAT_RGBA32);
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(s.renderer, img);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    const double sx = double(kDrawW) / 360, sy = double(kDrawH) / 202;
+    for (auto _ : state) {
+        SDL_SetRenderTarget(s.renderer, target);
+        SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(s.renderer);
+        for (const auto& it : s.items) {
+            SDL_SetTextureColorMod(tex, it.blend.r, it.blend.g, it.blend.b);
+            SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(it.alpha * 255));
+            const float w = static_cast<float>(16 * it.xs * sx);
+            const float h = static_cast<float>(16 * it.ys * sy);
+            SDL_FRect dst{static_cast<float>(it.x * sx - w / 2),
+                          static_cast<float>(it.y * sy - h / 2), w, h};
+            SDL_FPoint c{w / 2, h / 2};
+            SDL_RenderCopyExF(s.renderer, tex, nullptr, &dst, -it.angle, &c, SDL_FLIP_NONE);
+        }
+        SDL_RenderFlush(s.renderer);
+    }
+    SDL_DestroyTexture(tex);
+    SDL_FreeSurface(img);
+    SDL_DestroyTexture(target);
+}
+BENCHMARK(BM_DrawBusyFrameRawSdl)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,151 @@
+// The game-wide state that lives across rooms: build switches, options, progress, the mission
+// table and the state of the stage being played. One GameState exists for the whole run; every
+// kind reaches it through its world (state(world)).
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "game/framework/inputs.hpp"
+#include "game/framework/missions.hpp"
+#include "game/framework/sound.hpp"
+#include "runtime/types.hpp"
+#include "runtime/world.hpp"
+
+namespace game {
+
+// Build switches: fixed at start-up.
+struct BuildSwitches {
+    bool is_test = false;
+    bool demo_mode = false;
+    bool unlock_all = false;
+    bool intros = true;
+    bool insta_start = false;
+    bool invincible = false;
+    bool season_halloween = false;
+    bool season_xmas = false;
+    bool trailer_intro = false;
+    bool trailer_text = false;
+    bool draw_pointers = true;
+    bool draw_rounded = false;
+    bool show_hud = true;
+    bool show_mouse = false;
+    bool slow_on_destroy = false;
+    bool black_smoke = false;
+    bool footstep_sfx = true;
+    bool sel_language = true;
+    bool actual_size = false;
+    bool b6t = false;
+    bool dist_steam = false;
+};
+
+// Saved settings ("options.ini").
+struct Options {
+    double opt_screenshake = 1;
+    double opt_music = 5;
+    double opt_sfx = 3;
+    double opt_backgrounds = 4;
+    double opt_gamespeed = 10;
+    double opt_zoom = 2;
+    double opt_skill = 0;
+    double opt_fullscreen = 1;
+    double opt_language = 0;
+    double opt_key_up = 38, opt_key_down = 40, opt_key_left = 37, opt_key_right = 39;
+    double opt_key_jump = 90, opt_key_fire = 88, opt_key_pause = 27;
+    double opt_joy_jump = 32769, opt_joy_fire = 32771, opt_joy_pause = 32778;
+    double opt_joy_sensitivity = 5;
+};
+
+constexpr int kMissions = 6;
+constexpr int kStages = 9;
+
+// Saved progress of the current save file and skill. Indices are 1-based (0 unused).
+struct Progress {
+    std::array<std::array<double, kStages + 1>, kMissions + 1> m_lev_score{};
+    std::array<std::array<double, kStages + 1>, kMissions + 1> m_lev_snitch{};
+    // Locks are never stored: they follow from the scores.
+    std::array<double, kMissions + 1> m_locked{1, 0, 1, 1, 1, 1, 1};
+    std::array<double, 5> demo_stars{};
+    int GAME_NO = 1;
+    double temp_stars = 0;
+};
+
+// The published view of the current frame (xview -100: not published yet this frame).
+struct PublishedView {
+    double xview = -100, yview = -100, wview = 360, hview = 202;
+    double VIEW_L = 0, VIEW_R = 0, VIEW_U = 0, VIEW_D = 0;
+};
+
+struct Screen {
+    int GUI_WIDTH = 360, GUI_HEIGHT = 202;
+    int VIEW_WIDTH = 360, VIEW_HEIGHT = 202;
+    int VEH_VIEW_WIDTH = 480, VEH_VIEW_HEIGHT = 270;
+    int VIEW_HBORDER = 171, VIEW_VBORDER = 96;
+    double DISP_WIDTH = 360, DISP_HEIGHT = 202;
+    double SCALE_X = 1, SCALE_Y = 1;
+    double width_diff = 0;
+    double VIEW_WIDTH_CURR = 360, VIEW_HEIGHT_CURR = 202;
+    double view_zoom = 0;
+};
+
+// State of the stage being played, reset by the stage set-up.
+struct StageState {
+    double player_hits = 0, player_transit_hits = 0;
+    rt::Handle follow_player = rt::kNoone;
+    double obj_camera_follow_follow = 1;
+    double game_over = 0;
+    double stars_hud = 0, stars = 5, hits_taken = 0;
+    double tiles_depth = 0;
+    double hud_offset = -20, boss_hud_offset = -20;
+    double saw_speed_mult = 1;
+    double activate_pause = 0;
+    double play_in_veh = 0, vert_hit_wall = 0, horiz_hit_wall = 0;
+    double showLives = 0;
+    double px = 0, py = 0;
+    double play_x = 0, play_y = 0, play_ladder = 0, play_dir = 0, play_hspeed = 0;
+    double player_on_plat = 0;
+    double yview_max = 0, bx = 0;
+    std::array<double, 3> b_s{}, b_yo{};
+    double obstacle_step = 0, obstacle_step_max = 7, obstacle_next_max = 60, obstacle_next = 60;
+    double curr_mission = 0, curr_stage = 0;
+    std::string mission_no;
+    double temp_screenshake_off = 0, temp_explode_sound_off = 0;
+    double bouncerFire = 0;
+    std::string message;
+    double message_yoff = 0, message_wait = 0, message_leave = 0;
+    double to_next_message = 240, to_next_message_next = 1800, message_first = 1;
+    double en_count = 0;
+    double pointers_flash = 0, pointers_anim = 0;
+    double prevFinished = 0;
+    double spider_no = 0;
+    double lives = 3, max_lives = 3;
+    double level_cleared = 0;
+    double show_boss_health = 0, boss_health_max = 0, boss_health_curr = 0;
+    double canfiremaxchg = 1;
+};
+
+struct GameState {
+    BuildSwitches sw;
+    Options opt;
+    Progress prog;
+    MissionTable missions;
+    Screen screen;
+    PublishedView view;
+    StageState stage;
+    SoundState sound;
+    InputState input;
+
+    // Numeric constants fixed at start-up.
+    double TOT_LIVES = 3, PLAYER_TOTAL_HITS = 3, PLAYER_FIRE_SCREENSHAKE = 1;
+    double veh_hits = 3, maxDist = 500;
+    double screenshake = 0, screenshakemax = 2, screenshakespd = 0.1;
+    rt::SpriteId pause_screenshot = rt::kNone;
+    double pause_xscale = 0, pause_yscale = 0;
+    double unlock_mission_animation = -1;
+};
+
+// The game state of the world (set by the start-up).
+GameState& state(rt::World& world);
+void bind_state(rt::World& world, GameState& gs);
+
+}  // namespace game

@@ -1,0 +1,80 @@
+#include "game/game.hpp"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "game/dev_room.hpp"
+#include "runtime/audio.hpp"
+#include "runtime/room_loader.hpp"
+
+namespace game {
+
+namespace fs = std::filesystem;
+
+bool register_kinds(rt::KindRegistry& kinds, std::string& error) {
+    dev::register_kinds(kinds);
+    return kinds.finalise(error);
+}
+
+std::string asset_dir() {
+    // Next to the executable first (an installed or copied build), then the build tree.
+    if (char* base = SDL_GetBasePath()) {
+        fs::path p = fs::path(base) / "assets";
+        SDL_free(base);
+        std::error_code ec;
+        if (fs::is_directory(p, ec)) return p.string();
+    }
+    return GAME_ASSET_DIR;
+}
+
+bool load_sprites(rt::SpriteRegistry& sprites, const std::string& dir) {
+    std::string error;
+    if (!rt::load_sprite_manifest((fs::path(dir) / "sprites" / "sprites.json").string(), sprites,
+                                  error)) {
+        std::fprintf(stderr, "sprites: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+void load_world_assets(rt::World& world, const std::string& dir) {
+    // Sounds: the manifest lists each resource's number, file and whether it streams.
+    const fs::path sounds = fs::path(dir) / "sounds";
+    std::ifstream in(sounds / "sounds.json");
+    if (!in) {
+        world.report("sounds: no manifest in " + sounds.string());
+    } else {
+        nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+        if (j.is_discarded() || !j.contains("sounds") || !j["sounds"].is_array()) {
+            world.report("sounds: the manifest is not readable");
+        } else {
+            for (const auto& s : j["sounds"]) {
+                if (!s.is_object() || !s.contains("id") || !s["id"].is_number_integer() ||
+                    !s.contains("file") || !s["file"].is_string())
+                    continue;
+                const bool streamed = s.value("streamed", false);
+                world.audio().load(s["id"].get<int>(),
+                                   (sounds / s["file"].get<std::string>()).string(), streamed);
+            }
+        }
+    }
+    // Rooms: every map in the rooms folder.
+    const fs::path rooms = fs::path(dir) / "rooms";
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(rooms, ec)) {
+        if (entry.path().extension() != ".tmj") continue;
+        rt::RoomData room;
+        std::vector<rt::RoomMessage> messages;
+        const bool ok = rt::load_room_file(entry.path().string(), room, messages);
+        for (const auto& m : messages) world.report(m.text());
+        if (ok) world.add_room(std::move(room));
+    }
+    if (ec) world.report("rooms: cannot read " + rooms.string() + ": " + ec.message());
+}
+
+rt::RoomId first_room(const rt::World& world) { return world.find_room("rm_dev"); }
+
+}  // namespace game

@@ -1,0 +1,28 @@
+// The game as the runtime sees it: its kinds, resources and rooms, and where it starts.
+#pragma once
+
+#include <string>
+
+#include "runtime/kind.hpp"
+#include "runtime/sprite.hpp"
+#include "runtime/world.hpp"
+
+namespace game {
+
+// Registers every kind of the game. Returns false with a reason when the kinds do not form
+// a valid tree.
+bool register_kinds(rt::KindRegistry& kinds, std::string& error);
+
+// Where the built assets (sprite sheets, sounds, rooms) are found.
+std::string asset_dir();
+
+// Loads the sprite manifest into `sprites`; problems are reported and leave it empty.
+bool load_sprites(rt::SpriteRegistry& sprites, const std::string& dir);
+
+// Loads the sound manifest and every room file into the world, reporting what is wrong.
+void load_world_assets(rt::World& world, const std::string& dir);
+
+// The room the game starts in.
+rt::RoomId first_room(const rt::World& world);
+
+}  // namespace game

@@ -1,0 +1,72 @@
+// The desktop program around a world: SDL, the window, the renderer, the services, and the
+// frame clock.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "runtime/audio.hpp"
+#include "runtime/display.hpp"
+#include "runtime/graphics.hpp"
+#include "runtime/input.hpp"
+#include "runtime/world.hpp"
+
+namespace rt {
+
+struct AppConfig {
+    std::string title = "Game";
+    int window_w = 1280, window_h = 720;
+    bool software_renderer = false;  // force SDL's software renderer
+};
+
+// The window as a Display.
+class WindowDisplay final : public Display {
+public:
+    explicit WindowDisplay(SDL_Window* w) : window_(w) {}
+    int display_width() const override;
+    int display_height() const override;
+    bool fullscreen() const override;
+    void set_fullscreen(bool on) override;
+    int window_width() const override;
+    int window_height() const override;
+    void set_window_size(int w, int h) override;
+
+private:
+    SDL_Window* window_;
+};
+
+class App {
+public:
+    App() = default;
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Opens SDL, the window and renderer (accelerated where the machine has one, else the
+    // software renderer), audio (silent without a sound card) and input.
+    bool init(const AppConfig& config, SpriteRegistry& sprites, std::string& error);
+    // Services to attach to a world.
+    Graphics* graphics() { return graphics_.get(); }
+    Audio* audio() { return audio_.get(); }
+    Input* input() { return &input_; }
+    Display* display() { return display_.get(); }
+    const std::string& renderer_name() const { return renderer_name_; }
+
+    // Runs frames until the world or the window asks to quit: one frame per tick of the
+    // world's room speed; a machine too slow for it slows the game rather than skipping.
+    void run(World& world);
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<Graphics> graphics_;
+    std::unique_ptr<Audio> audio_;
+    std::unique_ptr<WindowDisplay> display_;
+    Input input_;
+    std::string renderer_name_;
+    bool sdl_ = false;
+};
+
+}  // namespace rt

@@ -1,0 +1,202 @@
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/world.hpp"
+
+namespace rt {
+
+namespace {
+// Grid cells are this many room pixels wide and high.
+constexpr double kCellSize = 64;
+// The grid covers the room and this many cells around it; instances beyond share the border.
+constexpr int kCellMargin = 2;
+// Instances with boxes wider or higher than this many cells are kept in every cell they
+// span all the same; the limit only guards against absurd sizes.
+constexpr int kMaxCellsPerSide = 4096;
+
+// Turns (dx, dy) counterclockwise by `quarters` quarter turns, y pointing down.
+void turn(double& dx, double& dy, int quarters) {
+    for (int q = 0; q < quarters; ++q) {
+        const double nx = dy, ny = -dx;
+        dx = nx;
+        dy = ny;
+    }
+}
+}  // namespace
+
+Box World::bbox_at(const Instance& inst, double x, double y) const {
+    const SpriteId m = inst.mask_index != kNone ? inst.mask_index : inst.sprite_index;
+    const SpriteInfo* s = sprites_.get(m);
+    if (!s || !s->mask.valid()) return Box{x, y, x, y};
+    // Mask edges relative to the origin, in frame pixels: the right and bottom edges lie one
+    // pixel past the last covered column and row.
+    double ax = (s->mask.left - s->xorig) * inst.image_xscale;
+    double bx = (s->mask.right + 1 - s->xorig) * inst.image_xscale;
+    double ay = (s->mask.top - s->yorig) * inst.image_yscale;
+    double by = (s->mask.bottom + 1 - s->yorig) * inst.image_yscale;
+    int quarters = static_cast<int>(std::lround(inst.image_angle / 90.0)) % 4;
+    if (quarters < 0) quarters += 4;
+    if (quarters) {
+        turn(ax, ay, quarters);
+        turn(bx, by, quarters);
+    }
+    return Box{x + std::min(ax, bx), y + std::min(ay, by), x + std::max(ax, bx),
+               y + std::max(ay, by)};
+}
+
+void World::grid_reset() {
+    grid_.cell = kCellSize;
+    grid_.cols = std::clamp(static_cast<int>(std::ceil(room_width / kCellSize)) + 2 * kCellMargin,
+                            1, kMaxCellsPerSide);
+    grid_.rows = std::clamp(
+        static_cast<int>(std::ceil(room_height / kCellSize)) + 2 * kCellMargin, 1,
+        kMaxCellsPerSide);
+    grid_.cells.assign(static_cast<size_t>(grid_.cols) * grid_.rows, {});
+    for (Instance* i : order_) {
+        i->cache_.cx1 = -1;
+        i->cache_.mask = -2;  // forces a fresh box
+        sync(*i);
+    }
+}
+
+namespace {
+struct CellRange {
+    int x0, y0, x1, y1;
+};
+}  // namespace
+
+void World::grid_remove(Instance& inst) const {
+    auto& c = inst.cache_;
+    for (int cy = c.cy0; cy <= c.cy1; ++cy)
+        for (int cx = c.cx0; cx <= c.cx1; ++cx) {
+            auto& cell = grid_.cells[static_cast<size_t>(cy) * grid_.cols + cx];
+            auto it = std::find(cell.begin(), cell.end(), &inst);
+            if (it != cell.end()) {
+                *it = cell.back();
+                cell.pop_back();
+            }
+        }
+    c.cx1 = -1;
+}
+
+void World::sync(Instance& inst) const {
+    auto& c = inst.cache_;
+    if (c.x == inst.x && c.y == inst.y && c.xs == inst.image_xscale &&
+        c.ys == inst.image_yscale && c.angle == inst.image_angle && c.mask == inst.mask_index &&
+        c.sprite == inst.sprite_index)
+        return;
+    c.x = inst.x;
+    c.y = inst.y;
+    c.xs = inst.image_xscale;
+    c.ys = inst.image_yscale;
+    c.angle = inst.image_angle;
+    c.mask = inst.mask_index;
+    c.sprite = inst.sprite_index;
+    c.box = bbox(inst);
+    int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    if (!c.box.empty() && !grid_.cells.empty()) {
+        auto cell_of = [&](double v, int n) {
+            const double f = std::floor(v / grid_.cell) + kCellMargin;
+            return static_cast<int>(std::clamp(f, 0.0, static_cast<double>(n - 1)));
+        };
+        x0 = cell_of(c.box.x1, grid_.cols);
+        x1 = cell_of(c.box.x2, grid_.cols);
+        y0 = cell_of(c.box.y1, grid_.rows);
+        y1 = cell_of(c.box.y2, grid_.rows);
+    }
+    if (x0 == c.cx0 && x1 == c.cx1 && y0 == c.cy0 && y1 == c.cy1) return;
+    grid_remove(inst);
+    c.cx0 = x0;
+    c.cx1 = x1;
+    c.cy0 = y0;
+    c.cy1 = y1;
+    for (int cy = y0; cy <= y1; ++cy)
+        for (int cx = x0; cx <= x1; ++cx)
+            grid_.cells[static_cast<size_t>(cy) * grid_.cols + cx].push_back(&inst);
+}
+
+void World::expose(Instance* inst) const {
+    if (!inst || inst->cache_.exposed) return;
+    inst->cache_.exposed = true;
+    exposed_.push_back(inst);
+}
+
+void World::sync_exposed() const {
+    for (Instance* i : exposed_)
+        if (!i->destroyed_) sync(*i);
+}
+
+void World::flush_exposed() const {
+    for (Instance* i : exposed_) {
+        if (!i->destroyed_) sync(*i);
+        i->cache_.exposed = false;
+    }
+    exposed_.clear();
+}
+
+template <class Fn>
+void World::for_overlapping(const Box& box, KindId kind, const Instance* exclude,
+                            Fn&& fn) const {
+    if (box.empty() || grid_.cells.empty()) return;
+    sync_exposed();
+    auto cell_of = [&](double v, int n) {
+        const double f = std::floor(v / grid_.cell) + kCellMargin;
+        return static_cast<int>(std::clamp(f, 0.0, static_cast<double>(n - 1)));
+    };
+    const int x0 = cell_of(box.x1, grid_.cols), x1 = cell_of(box.x2, grid_.cols);
+    const int y0 = cell_of(box.y1, grid_.rows), y1 = cell_of(box.y2, grid_.rows);
+    const uint32_t stamp = ++query_stamp_;
+    for (int cy = y0; cy <= y1; ++cy)
+        for (int cx = x0; cx <= x1; ++cx)
+            for (Instance* i : grid_.cells[static_cast<size_t>(cy) * grid_.cols + cx]) {
+                if (i->cache_.stamp == stamp) continue;
+                i->cache_.stamp = stamp;
+                if (i == exclude || i->destroyed_ || !i->active_ ||
+                    !kinds_.matches(i->kind, kind))
+                    continue;
+                if (i->cache_.box.overlaps(box)) fn(i);
+            }
+}
+
+Instance* World::instance_place(const Instance& self, double x, double y, KindId kind) const {
+    return collision_box(bbox_at(self, x, y), kind, &self);
+}
+
+std::vector<Instance*> World::instance_place_list(const Instance& self, double x, double y,
+                                                  KindId kind) const {
+    return collision_box_list(bbox_at(self, x, y), kind, &self);
+}
+
+bool World::place_meeting(const Instance& self, double x, double y, KindId kind) const {
+    bool found = false;
+    for_overlapping(bbox_at(self, x, y), kind, &self, [&](Instance*) { found = true; });
+    return found;
+}
+
+Instance* World::instance_position(double x, double y, KindId kind,
+                                   const Instance* exclude) const {
+    // A point is a box too small to hold anything but itself.
+    const Box point{x, y, std::nextafter(x, x + 1), std::nextafter(y, y + 1)};
+    return collision_box(point, kind, exclude);
+}
+
+Instance* World::collision_box(const Box& box, KindId kind, const Instance* exclude) const {
+    Instance* best = nullptr;
+    for_overlapping(box, kind, exclude, [&](Instance* i) {
+        if (!best || i->serial_ < best->serial_) best = i;
+    });
+    expose(best);
+    return best;
+}
+
+std::vector<Instance*> World::collision_box_list(const Box& box, KindId kind,
+                                                 const Instance* exclude) const {
+    std::vector<Instance*> out;
+    for_overlapping(box, kind, exclude, [&](Instance* i) { out.push_back(i); });
+    std::sort(out.begin(), out.end(),
+              [](const Instance* a, const Instance* b) { return a->serial_ < b->serial_; });
+    for (Instance* i : out) expose(i);
+    return out;
+}
+
+}  // namespace rt

@@ -1,0 +1,587 @@
+#include "runtime/graphics.hpp"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+namespace rt {
+
+namespace {
+
+constexpr int kMinDisplayWidth = 360;  // smallest display surface, pixels
+constexpr int kMinDisplayHeight = 202;
+constexpr int kDefaultGuiWidth = 360;  // GUI layer size when none (or nonsense) is given, pixels
+constexpr int kDefaultGuiHeight = 202;
+constexpr SDL_PixelFormatEnum kTargetFormat = SDL_PIXELFORMAT_ARGB8888;  // render targets
+constexpr SDL_PixelFormatEnum kReadFormat = SDL_PIXELFORMAT_RGBA32;      // bytes R, G, B, A
+
+Uint8 alpha_byte(double a) {
+    if (!(a > 0)) return 0;  // also NaN
+    if (a >= 1) return 255;
+    return static_cast<Uint8>(std::lround(a * 255.0));
+}
+
+// A whole-pixel size from a requested one: rounded, at least `min`, `min` when unreadable.
+int surface_side(double v, int min) {
+    if (!std::isfinite(v) || v <= 0) return min;
+    return std::max(min, static_cast<int>(std::lround(v)));
+}
+
+SDL_Texture* make_target(SDL_Renderer* r, int w, int h) {
+    SDL_Texture* t = SDL_CreateTexture(r, kTargetFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) {
+        std::fprintf(stderr, "graphics: cannot make a %dx%d render target: %s\n", w, h,
+                     SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    return t;
+}
+
+SDL_Texture* texture_from(SDL_Renderer* r, SDL_Surface* s) {
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    return t;
+}
+
+// How a layer's coordinates land on its target: X = ox + (x - vx) * kx, same for y.
+struct Space {
+    double ox = 0, oy = 0, vx = 0, vy = 0, kx = 1, ky = 1;
+    float X(double x) const { return static_cast<float>(ox + (x - vx) * kx); }
+    float Y(double y) const { return static_cast<float>(oy + (y - vy) * ky); }
+};
+
+}  // namespace
+
+// A sheet's texture and its white silhouette (same size, every pixel white keeping its alpha).
+struct Sheet {
+    SDL_Texture* normal = nullptr;
+    SDL_Texture* white = nullptr;
+    void free() {
+        if (normal) SDL_DestroyTexture(normal);
+        if (white) SDL_DestroyTexture(white);
+        normal = white = nullptr;
+    }
+};
+
+struct Graphics::Impl {
+    enum class Layer { kNone, kRoom, kGui };
+
+    std::vector<Sheet> sheets;
+    std::unordered_map<SpriteId, SDL_Texture*> pictures;  // runtime-made sprites (no sheet)
+    std::vector<SDL_Texture*> surfaces;                   // by id, nullptr when free
+    SDL_Texture* display = nullptr;
+    SDL_Texture* gui = nullptr;
+    int disp_w = kMinDisplayWidth, disp_h = kMinDisplayHeight;
+    int gui_w = kDefaultGuiWidth, gui_h = kDefaultGuiHeight;
+    Layer layer = Layer::kNone;  // the layer surface_reset_target returns to
+    int target_surface = -1;     // surface being drawn on, -1 for the layer
+    Space room_space;            // the view of the current room layer
+    Space space;                 // coordinates of the current target
+
+    // Makes both textures of a sheet from a surface; false when the renderer refuses.
+    bool make_sheet(SDL_Renderer* r, SDL_Surface* src, Sheet& out) {
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(src, kReadFormat, 0);
+        if (!rgba) return false;
+        out.normal = texture_from(r, rgba);
+        if (SDL_LockSurface(rgba) == 0) {
+            for (int y = 0; y < rgba->h; ++y) {
+                auto* row = static_cast<Uint8*>(rgba->pixels) + y * rgba->pitch;
+                for (int x = 0; x < rgba->w; ++x)
+                    row[x * 4] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
+            }
+            SDL_UnlockSurface(rgba);
+        }
+        out.white = texture_from(r, rgba);
+        SDL_FreeSurface(rgba);
+        if (out.normal && out.white) return true;
+        out.free();
+        return false;
+    }
+
+    void ensure_display(SDL_Renderer* r) {
+        if (display) {
+            int w = 0, h = 0;
+            SDL_QueryTexture(display, nullptr, nullptr, &w, &h);
+            if (w == disp_w && h == disp_h) return;
+            SDL_DestroyTexture(display);
+        }
+        display = make_target(r, disp_w, disp_h);
+    }
+
+    void ensure_gui(SDL_Renderer* r) {
+        if (gui) {
+            int w = 0, h = 0;
+            SDL_QueryTexture(gui, nullptr, nullptr, &w, &h);
+            if (w == gui_w && h == gui_h) return;
+            SDL_DestroyTexture(gui);
+        }
+        gui = make_target(r, gui_w, gui_h);
+    }
+
+    // Points the renderer at the current layer (or surface) again.
+    void retarget(SDL_Renderer* r) {
+        if (target_surface >= 0) {
+            SDL_SetRenderTarget(r, surfaces[target_surface]);
+            space = Space{};
+        } else if (layer == Layer::kRoom) {
+            SDL_SetRenderTarget(r, display);
+            space = room_space;
+        } else if (layer == Layer::kGui) {
+            SDL_SetRenderTarget(r, gui);
+            space = Space{};
+        } else {
+            SDL_SetRenderTarget(r, nullptr);
+            space = Space{};
+        }
+    }
+
+    // Texture of a sprite, or nullptr when it has none.
+    SDL_Texture* texture_of(const SpriteInfo& s, bool white) const {
+        if (s.sheet >= 0) {
+            if (static_cast<size_t>(s.sheet) >= sheets.size()) return nullptr;
+            const Sheet& sh = sheets[s.sheet];
+            return white ? sh.white : sh.normal;
+        }
+        auto it = pictures.find(s.id);
+        return it == pictures.end() ? nullptr : it->second;
+    }
+
+    // Draws `src` of `tex` so that the source point (ax, ay), in pixels from src's top-left,
+    // lands on layer point (x, y); the source is scaled by (sx, sy) around that point (negative
+    // mirrors) and then turned counterclockwise by `angle` degrees.
+    void blit(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect& src, double ax, double ay,
+              double x, double y, double sx, double sy, double angle, Rgb blend, double alpha) {
+        const double fx = std::abs(sx) * space.kx, fy = std::abs(sy) * space.ky;
+        const float w = static_cast<float>(src.w * fx), h = static_cast<float>(src.h * fy);
+        if (!(w > 0 && h > 0)) return;
+        const float px = space.X(x), py = space.Y(y);
+        SDL_FRect dst;
+        dst.x = px - static_cast<float>((sx < 0 ? src.w - ax : ax) * fx);
+        dst.y = py - static_cast<float>((sy < 0 ? src.h - ay : ay) * fy);
+        dst.w = w;
+        dst.h = h;
+        SDL_SetTextureColorMod(tex, blend.r, blend.g, blend.b);
+        SDL_SetTextureAlphaMod(tex, alpha_byte(alpha));
+        const int flip = (sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sy < 0 ? SDL_FLIP_VERTICAL : 0);
+        if (flip == 0 && angle == 0) {
+            SDL_RenderCopyF(r, tex, &src, &dst);
+            return;
+        }
+        const SDL_FPoint centre{px - dst.x, py - dst.y};
+        SDL_RenderCopyExF(r, tex, &src, &dst, -angle, &centre, static_cast<SDL_RendererFlip>(flip));
+    }
+};
+
+Graphics::Graphics(SDL_Renderer* renderer, SpriteRegistry& sprites)
+    : impl_(new Impl), renderer_(renderer), sprites_(sprites) {}
+
+Graphics::~Graphics() {
+    for (Sheet& s : impl_->sheets) s.free();
+    for (auto& [id, t] : impl_->pictures) SDL_DestroyTexture(t);
+    for (SDL_Texture* t : impl_->surfaces)
+        if (t) SDL_DestroyTexture(t);
+    if (impl_->display) SDL_DestroyTexture(impl_->display);
+    if (impl_->gui) SDL_DestroyTexture(impl_->gui);
+    delete impl_;
+}
+
+bool Graphics::load_sheets(const std::string& dir, std::string& error) {
+    const size_t n = sprites_.sheets.size();
+    if (impl_->sheets.size() < n) impl_->sheets.resize(n);
+    bool ok = true;
+    for (size_t i = 0; i < n; ++i) {
+        Sheet& sheet = impl_->sheets[i];
+        sheet.free();
+        const std::string path = dir + "/" + sprites_.sheets[i];
+        SDL_Surface* img = IMG_Load(path.c_str());
+        if (!img || !impl_->make_sheet(renderer_, img, sheet)) {
+            error += (error.empty() ? "" : "\n") + std::string("cannot load sheet ") + path + ": " +
+                     SDL_GetError();
+            ok = false;
+        }
+        if (img) SDL_FreeSurface(img);
+    }
+    return ok;
+}
+
+int Graphics::add_sheet_rgba(const std::vector<uint8_t>& rgba, int w, int h) {
+    if (w <= 0 || h <= 0 || rgba.size() < static_cast<size_t>(w) * h * 4) return -1;
+    // Copy, because the silhouette is made by overwriting the colour bytes.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kReadFormat);
+    if (!s) return -1;
+    for (int y = 0; y < h; ++y)
+        std::copy_n(rgba.data() + static_cast<size_t>(y) * w * 4, w * 4,
+                    static_cast<Uint8*>(s->pixels) + y * s->pitch);
+    Sheet sheet;
+    const bool ok = impl_->make_sheet(renderer_, s, sheet);
+    SDL_FreeSurface(s);
+    if (!ok) return -1;
+    // File sheets keep the indices the registry gives them.
+    const size_t index = std::max(impl_->sheets.size(), sprites_.sheets.size());
+    impl_->sheets.resize(index + 1);
+    impl_->sheets[index] = sheet;
+    return static_cast<int>(index);
+}
+
+// --- Frame composition ---------------------------------------------------------------------
+
+void Graphics::set_display_surface_size(double w, double h) {
+    impl_->disp_w = surface_side(w, kMinDisplayWidth);
+    impl_->disp_h = surface_side(h, kMinDisplayHeight);
+}
+int Graphics::display_surface_width() const {
+    return impl_->disp_w;
+}
+int Graphics::display_surface_height() const {
+    return impl_->disp_h;
+}
+
+void Graphics::set_gui_size(int w, int h) {
+    const bool usable = w > 0 && h > 0;
+    impl_->gui_w = usable ? w : kDefaultGuiWidth;
+    impl_->gui_h = usable ? h : kDefaultGuiHeight;
+}
+int Graphics::gui_width() const {
+    return impl_->gui_w;
+}
+int Graphics::gui_height() const {
+    return impl_->gui_h;
+}
+
+void Graphics::begin_room(const View& view, Rgb clear) {
+    Impl& m = *impl_;
+    m.ensure_display(renderer_);
+    Space s;
+    if (view.enabled && view.w > 0 && view.h > 0) {
+        s = {view.port_x, view.port_y, view.x, view.y, view.port_w / view.w, view.port_h / view.h};
+    } else {
+        s.kx = static_cast<double>(m.disp_w) / m.gui_w;
+        s.ky = static_cast<double>(m.disp_h) / m.gui_h;
+    }
+    m.room_space = s;
+    m.layer = Impl::Layer::kRoom;
+    m.target_surface = -1;
+    m.retarget(renderer_);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+    SDL_RenderClear(renderer_);
+}
+
+void Graphics::begin_gui() {
+    Impl& m = *impl_;
+    m.ensure_gui(renderer_);
+    m.layer = Impl::Layer::kGui;
+    m.target_surface = -1;
+    m.retarget(renderer_);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+}
+
+void Graphics::compose() {
+    Impl& m = *impl_;
+    m.layer = Impl::Layer::kNone;
+    m.target_surface = -1;
+    m.retarget(renderer_);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    int out_w = 0, out_h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &out_w, &out_h) != 0 || out_w <= 0 || out_h <= 0)
+        return;
+    const double scale =
+        std::min(static_cast<double>(out_w) / m.disp_w, static_cast<double>(out_h) / m.disp_h);
+    SDL_Rect dst;
+    dst.w = std::max(1, static_cast<int>(std::lround(m.disp_w * scale)));
+    dst.h = std::max(1, static_cast<int>(std::lround(m.disp_h * scale)));
+    dst.x = (out_w - dst.w) / 2;
+    dst.y = (out_h - dst.h) / 2;
+    if (m.display) {
+        SDL_SetTextureBlendMode(m.display, SDL_BLENDMODE_NONE);  // the room layer is opaque
+        SDL_SetTextureColorMod(m.display, 255, 255, 255);
+        SDL_SetTextureAlphaMod(m.display, 255);
+        SDL_RenderCopy(renderer_, m.display, nullptr, &dst);
+        SDL_SetTextureBlendMode(m.display, SDL_BLENDMODE_BLEND);
+    }
+    if (m.gui) {
+        SDL_SetTextureColorMod(m.gui, 255, 255, 255);
+        SDL_SetTextureAlphaMod(m.gui, 255);
+        SDL_RenderCopy(renderer_, m.gui, nullptr, &dst);
+    }
+}
+
+void Graphics::present() {
+    compose();
+    SDL_RenderPresent(renderer_);
+}
+
+// --- Drawing state ---------------------------------------------------------------------------
+
+void Graphics::set_alpha(double a) {
+    alpha_ = std::isfinite(a) ? std::clamp(a, 0.0, 1.0) : 1.0;
+}
+
+// --- Sprites ---------------------------------------------------------------------------------
+
+namespace {
+
+// floor(frame) modulo the frame count, negative frames wrapping; -1 without frames.
+int frame_index(const SpriteInfo& s, double frame) {
+    const int n = s.frame_count();
+    if (n <= 0) return -1;
+    if (!std::isfinite(frame)) return 0;
+    const double f = std::fmod(std::floor(frame), static_cast<double>(n));
+    const int i = static_cast<int>(f);
+    return i < 0 ? i + n : i;
+}
+
+}  // namespace
+
+void Graphics::draw_sprite(SpriteId spr, double frame, double x, double y) {
+    draw_sprite_ext(spr, frame, x, y, 1, 1, 0, kWhite, alpha_);
+}
+
+void Graphics::draw_sprite_ext(SpriteId spr, double frame, double x, double y, double xscale,
+                               double yscale, double angle, Rgb blend, double alpha) {
+    const SpriteInfo* s = sprites_.get(spr);
+    if (!s) return;
+    const int f = frame_index(*s, frame);
+    SDL_Texture* tex = f < 0 ? nullptr : impl_->texture_of(*s, white_tint_);
+    if (!tex) return;
+    const SDL_Rect src{s->frames[f].x, s->frames[f].y, s->width, s->height};
+    impl_->blit(renderer_, tex, src, s->xorig, s->yorig, x, y, xscale, yscale, angle,
+                white_tint_ ? kWhite : blend, alpha);
+}
+
+void Graphics::draw_sprite_part(SpriteId spr, double frame, int left, int top, int w, int h,
+                                double x, double y) {
+    draw_sprite_part_ext(spr, frame, left, top, w, h, x, y, 1, 1, kWhite, alpha_);
+}
+
+void Graphics::draw_sprite_part_ext(SpriteId spr, double frame, int left, int top, int w, int h,
+                                    double x, double y, double xscale, double yscale, Rgb blend,
+                                    double alpha) {
+    const SpriteInfo* s = sprites_.get(spr);
+    if (!s) return;
+    const int f = frame_index(*s, frame);
+    SDL_Texture* tex = f < 0 ? nullptr : impl_->texture_of(*s, white_tint_);
+    if (!tex) return;
+    // Keep the part inside the frame; (x, y) stays where frame pixel (left, top) goes.
+    const int l = std::max(left, 0), t = std::max(top, 0);
+    const int r = std::min(left + w, s->width), b = std::min(top + h, s->height);
+    if (r <= l || b <= t) return;
+    const SDL_Rect src{s->frames[f].x + l, s->frames[f].y + t, r - l, b - t};
+    impl_->blit(renderer_, tex, src, left - l, top - t, x, y, xscale, yscale, 0,
+                white_tint_ ? kWhite : blend, alpha);
+}
+
+void Graphics::draw_sprite_stretched(SpriteId spr, double frame, double x, double y, double w,
+                                     double h) {
+    draw_sprite_stretched_ext(spr, frame, x, y, w, h, kWhite, alpha_);
+}
+
+void Graphics::draw_sprite_stretched_ext(SpriteId spr, double frame, double x, double y, double w,
+                                         double h, Rgb blend, double alpha) {
+    const SpriteInfo* s = sprites_.get(spr);
+    if (!s || s->width <= 0 || s->height <= 0) return;
+    const int f = frame_index(*s, frame);
+    SDL_Texture* tex = f < 0 ? nullptr : impl_->texture_of(*s, white_tint_);
+    if (!tex) return;
+    const SDL_Rect src{s->frames[f].x, s->frames[f].y, s->width, s->height};
+    impl_->blit(renderer_, tex, src, 0, 0, x, y, w / s->width, h / s->height, 0,
+                white_tint_ ? kWhite : blend, alpha);
+}
+
+// --- Shapes ----------------------------------------------------------------------------------
+
+void Graphics::draw_rectangle(double x1, double y1, double x2, double y2, bool outline) {
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    const Space& sp = impl_->space;
+    // Layer pixel edges: columns x1..x2 and rows y1..y2 are all covered.
+    const float l = sp.X(x1), r = sp.X(x2 + 1), t = sp.Y(y1), b = sp.Y(y2 + 1);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, colour_.r, colour_.g, colour_.b, alpha_byte(alpha_));
+    if (!outline || x2 - x1 < 2 || y2 - y1 < 2) {
+        const SDL_FRect all{l, t, r - l, b - t};
+        SDL_RenderFillRectF(renderer_, &all);
+        return;
+    }
+    // Four edges that never overlap, so a translucent outline is even.
+    const float l1 = sp.X(x1 + 1), r1 = sp.X(x2), t1 = sp.Y(y1 + 1), b1 = sp.Y(y2);
+    const SDL_FRect edges[4] = {{l, t, r - l, t1 - t},
+                                {l, b1, r - l, b - b1},
+                                {l, t1, l1 - l, b1 - t1},
+                                {r1, t1, r - r1, b1 - t1}};
+    SDL_RenderFillRectsF(renderer_, edges, 4);
+}
+
+void Graphics::draw_line(double x1, double y1, double x2, double y2) {
+    const Space& sp = impl_->space;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, colour_.r, colour_.g, colour_.b, alpha_byte(alpha_));
+    if (sp.kx == 1 && sp.ky == 1) {
+        SDL_RenderDrawLineF(renderer_, sp.X(x1), sp.Y(y1), sp.X(x2), sp.Y(y2));
+        return;
+    }
+    // Scaled layers: the renderer's scale turns each line pixel into a layer-pixel block.
+    const auto kx = static_cast<float>(sp.kx), ky = static_cast<float>(sp.ky);
+    SDL_RenderSetScale(renderer_, kx, ky);
+    SDL_RenderDrawLineF(renderer_, sp.X(x1) / kx, sp.Y(y1) / ky, sp.X(x2) / kx, sp.Y(y2) / ky);
+    SDL_RenderSetScale(renderer_, 1, 1);
+}
+
+void Graphics::draw_point(double x, double y) {
+    draw_rectangle(x, y, x, y, false);
+}
+
+// --- Surfaces --------------------------------------------------------------------------------
+
+int Graphics::surface_create(int w, int h) {
+    if (w <= 0 || h <= 0) return -1;
+    SDL_Texture* t = make_target(renderer_, w, h);
+    if (!t) return -1;
+    auto& v = impl_->surfaces;
+    auto free_slot = std::find(v.begin(), v.end(), nullptr);
+    const int id = static_cast<int>(free_slot - v.begin());
+    if (free_slot == v.end())
+        v.push_back(t);
+    else
+        *free_slot = t;
+    surface_clear(id, kBlack, 0);
+    return id;
+}
+
+bool Graphics::surface_exists(int id) const {
+    return id >= 0 && static_cast<size_t>(id) < impl_->surfaces.size() && impl_->surfaces[id];
+}
+
+void Graphics::surface_free(int id) {
+    if (!surface_exists(id)) return;
+    if (impl_->target_surface == id) surface_reset_target();
+    SDL_DestroyTexture(impl_->surfaces[id]);
+    impl_->surfaces[id] = nullptr;
+}
+
+int Graphics::surface_width(int id) const {
+    int w = 0;
+    if (surface_exists(id)) SDL_QueryTexture(impl_->surfaces[id], nullptr, nullptr, &w, nullptr);
+    return w;
+}
+
+int Graphics::surface_height(int id) const {
+    int h = 0;
+    if (surface_exists(id)) SDL_QueryTexture(impl_->surfaces[id], nullptr, nullptr, nullptr, &h);
+    return h;
+}
+
+bool Graphics::surface_set_target(int id) {
+    if (!surface_exists(id)) return false;
+    impl_->target_surface = id;
+    impl_->retarget(renderer_);
+    return true;
+}
+
+void Graphics::surface_reset_target() {
+    impl_->target_surface = -1;
+    impl_->retarget(renderer_);
+}
+
+void Graphics::surface_clear(int id, Rgb c, double alpha) {
+    if (!surface_exists(id)) return;
+    SDL_SetRenderTarget(renderer_, impl_->surfaces[id]);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, alpha_byte(alpha));
+    SDL_RenderClear(renderer_);
+    impl_->retarget(renderer_);
+}
+
+void Graphics::draw_surface_ext(int id, double x, double y, double xscale, double yscale, Rgb blend,
+                                double alpha) {
+    if (!surface_exists(id) || id == impl_->target_surface) return;  // not onto itself
+    SDL_Texture* t = impl_->surfaces[id];
+    SDL_Rect src{0, 0, 0, 0};
+    SDL_QueryTexture(t, nullptr, nullptr, &src.w, &src.h);
+    impl_->blit(renderer_, t, src, 0, 0, x, y, xscale, yscale, 0, blend, alpha);
+}
+
+// --- Room pictures ---------------------------------------------------------------------------
+
+SpriteId Graphics::sprite_from_room_layer() {
+    Impl& m = *impl_;
+    if (!m.display) return kNone;
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, kTargetFormat, SDL_TEXTUREACCESS_TARGET, m.disp_w, m.disp_h);
+    if (!t) {
+        std::fprintf(stderr, "graphics: cannot copy the room layer: %s\n", SDL_GetError());
+        return kNone;
+    }
+    SDL_SetRenderTarget(renderer_, t);
+    SDL_SetTextureBlendMode(m.display, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(m.display, 255, 255, 255);
+    SDL_SetTextureAlphaMod(m.display, 255);
+    SDL_RenderCopy(renderer_, m.display, nullptr, nullptr);
+    SDL_SetTextureBlendMode(m.display, SDL_BLENDMODE_BLEND);
+    m.retarget(renderer_);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+
+    SpriteInfo info;
+    info.id = sprites_.next_free_id();
+    info.name = "__room_picture_" + std::to_string(info.id);
+    info.width = m.disp_w;
+    info.height = m.disp_h;
+    info.mask = MaskBox{0, 0, m.disp_w - 1, m.disp_h - 1};
+    info.sheet = -1;
+    info.frames.push_back(FrameRect{0, 0});
+    const SpriteId id = info.id;
+    if (!sprites_.add(std::move(info))) {
+        SDL_DestroyTexture(t);
+        return kNone;
+    }
+    m.pictures[id] = t;
+    return id;
+}
+
+void Graphics::sprite_delete(SpriteId spr) {
+    auto it = impl_->pictures.find(spr);
+    if (it == impl_->pictures.end()) return;
+    SDL_DestroyTexture(it->second);
+    impl_->pictures.erase(it);
+    sprites_.remove(spr);
+}
+
+// --- Reading back ----------------------------------------------------------------------------
+
+bool Graphics::read_output(std::vector<uint8_t>& rgba, int& w, int& h) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    bool ok = SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0;
+    if (ok) {
+        rgba.resize(static_cast<size_t>(w) * h * 4);
+        ok = SDL_RenderReadPixels(renderer_, nullptr, kReadFormat, rgba.data(), w * 4) == 0;
+    }
+    if (!ok) std::fprintf(stderr, "graphics: cannot read the output: %s\n", SDL_GetError());
+    impl_->retarget(renderer_);
+    return ok;
+}
+
+bool Graphics::save_output_png(const std::string& path) {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    return read_output(rgba, w, h) && write_png(path, rgba, w, h);
+}
+
+bool write_png(const std::string& path, const std::vector<uint8_t>& rgba, int w, int h) {
+    if (w <= 0 || h <= 0 || rgba.size() < static_cast<size_t>(w) * h * 4) return false;
+    if (stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4) != 0) return true;
+    std::fprintf(stderr, "graphics: cannot write %s\n", path.c_str());
+    return false;
+}
+
+}  // namespace rt

@@ -1,0 +1,147 @@
+// Drawing: sprites, rectangles, surfaces and the composition of a frame.
+//
+// A frame is composed from two layers:
+//  * the room layer, drawn through view 0 onto the display surface (a render target sized to
+//    the display, see set_display_surface_size), in room coordinates;
+//  * the GUI layer, a render target of GUI size (360 by 202 by default), in screen coordinates.
+// present() scales both, keeping their proportions, into the window's back buffer.
+//
+// Positions may be fractional; a sprite frame is drawn with its origin at the given point,
+// scaled (a negative scale mirrors), turned counterclockwise by `angle` degrees around the
+// origin, multiplied by the blend colour and faded by alpha. While the white tint is on, every
+// drawn sprite pixel becomes white, keeping its alpha (hit flashes).
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/sprite.hpp"
+#include "runtime/types.hpp"
+
+namespace rt {
+
+// View 0 of a room: the part of the room shown and where it lands on the display surface.
+struct View {
+    bool enabled = false, visible = false;
+    double x = 0, y = 0, w = 360, h = 202;                      // region of the room, room pixels
+    double port_x = 0, port_y = 0, port_w = 360, port_h = 202;  // on the display surface
+};
+
+class Graphics {
+  public:
+    // The renderer stays owned by the caller; sprites are read from the registry.
+    Graphics(SDL_Renderer* renderer, SpriteRegistry& sprites);
+    ~Graphics();
+    Graphics(const Graphics&) = delete;
+    Graphics& operator=(const Graphics&) = delete;
+
+    SDL_Renderer* renderer() const { return renderer_; }
+    SpriteRegistry& sprites() { return sprites_; }
+
+    // Loads every sheet named in the registry from `dir`. A sheet that cannot be loaded is
+    // reported in `error` and its sprites draw nothing; returns false when any failed.
+    // Sheet i is file sprites_.sheets[i]; a slot already holding a sheet is replaced.
+    bool load_sheets(const std::string& dir, std::string& error);
+    // Makes a sheet from RGBA bytes (row-major, w * h * 4 of them) and returns its index, for
+    // SpriteInfo::sheet; the index lies above every file sheet. -1 when it cannot be made.
+    int add_sheet_rgba(const std::vector<uint8_t>& rgba, int w, int h);
+
+    // --- Frame composition -------------------------------------------------------------
+    // The display surface is rounded to whole pixels and never smaller than 360 by 202.
+    void set_display_surface_size(double w, double h);
+    int display_surface_width() const;
+    int display_surface_height() const;
+    // A side that is not positive gives the default 360 by 202.
+    void set_gui_size(int w, int h);
+    int gui_width() const;
+    int gui_height() const;
+
+    // Starts the room layer: clears the display surface to `clear` and draws through `view`
+    // (a disabled view shows the room from (0, 0) at the surface's size in GUI pixels).
+    void begin_room(const View& view, Rgb clear = kBlack);
+    // Starts the GUI layer: clears it to transparent; coordinates are GUI pixels.
+    void begin_gui();
+    // Composes both layers into the renderer's output (letterboxed) and presents it.
+    void present();
+    // Composes without presenting (tests read the result with read_output).
+    void compose();
+
+    // --- Drawing state -----------------------------------------------------------------
+    void set_colour(Rgb c) { colour_ = c; }
+    Rgb colour() const { return colour_; }
+    void set_alpha(double a);
+    double alpha() const { return alpha_; }
+    void set_white_tint(bool on) { white_tint_ = on; }
+    bool white_tint() const { return white_tint_; }
+
+    // --- Sprites -----------------------------------------------------------------------
+    // `frame` is taken as floor(frame) modulo the frame count (negative frames wrap).
+    // The variants without a blend colour and alpha draw in white at the drawing alpha.
+    void draw_sprite(SpriteId spr, double frame, double x, double y);
+    void draw_sprite_ext(SpriteId spr, double frame, double x, double y, double xscale,
+                         double yscale, double angle, Rgb blend, double alpha);
+    // Part of a frame: the rectangle (left, top, w, h) in frame pixels, its top-left at (x, y)
+    // (clipped to the frame; a negative scale mirrors around (x, y)).
+    void draw_sprite_part(SpriteId spr, double frame, int left, int top, int w, int h, double x,
+                          double y);
+    void draw_sprite_part_ext(SpriteId spr, double frame, int left, int top, int w, int h, double x,
+                              double y, double xscale, double yscale, Rgb blend, double alpha);
+    // The whole frame stretched to the rectangle (x, y, w, h), ignoring the origin.
+    void draw_sprite_stretched(SpriteId spr, double frame, double x, double y, double w, double h);
+    void draw_sprite_stretched_ext(SpriteId spr, double frame, double x, double y, double w,
+                                   double h, Rgb blend, double alpha);
+
+    // --- Shapes (drawing colour and alpha) ---------------------------------------------
+    // Filled or outlined rectangle covering x1..x2, y1..y2 inclusive of both corners' pixels;
+    // the outline is one layer pixel wide.
+    void draw_rectangle(double x1, double y1, double x2, double y2, bool outline);
+    // A line one layer pixel thick, both ends included.
+    void draw_line(double x1, double y1, double x2, double y2);
+    // The single layer pixel at (x, y).
+    void draw_point(double x, double y);
+
+    // --- Surfaces (render targets) -----------------------------------------------------
+    int surface_create(int w, int h);  // -1 when it cannot be made
+    bool surface_exists(int id) const;
+    void surface_free(int id);
+    int surface_width(int id) const;
+    int surface_height(int id) const;
+    // Drawing goes to the surface, in its own pixels, until surface_reset_target.
+    bool surface_set_target(int id);
+    void surface_reset_target();
+    void surface_clear(int id, Rgb c, double alpha);
+    // The surface with its top-left at (x, y), scaled (negative mirrors around that corner).
+    // A surface is never drawn onto itself.
+    void draw_surface_ext(int id, double x, double y, double xscale, double yscale, Rgb blend,
+                          double alpha);
+
+    // Copies the room layer as drawn so far in this frame into a new one-frame sprite of the
+    // display surface's size (origin 0, 0), named "__room_picture_" and its number. Returns
+    // its number, or kNone. It has no white silhouette: the white tint leaves it as it is.
+    SpriteId sprite_from_room_layer();
+    // Frees a sprite made at run time; file sprites are left alone.
+    void sprite_delete(SpriteId spr);
+
+    // --- Reading back (tests and screenshots) -------------------------------------------
+    // Reads the renderer's current output as RGBA bytes (row-major); the drawing target is
+    // kept.
+    bool read_output(std::vector<uint8_t>& rgba, int& w, int& h);
+    bool save_output_png(const std::string& path);
+
+  private:
+    struct Impl;
+    Impl* impl_;
+    SDL_Renderer* renderer_;
+    SpriteRegistry& sprites_;
+    Rgb colour_ = kWhite;
+    double alpha_ = 1.0;
+    bool white_tint_ = false;
+};
+
+// Writes RGBA bytes as a PNG file; returns false on failure.
+bool write_png(const std::string& path, const std::vector<uint8_t>& rgba, int w, int h);
+
+}  // namespace rt

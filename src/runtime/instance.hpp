@@ -1,0 +1,134 @@
+// Instances: every entity of a room, with the fields the runtime moves, animates, collides
+// and draws, and the events a kind overrides.
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "runtime/input.hpp"
+#include "runtime/types.hpp"
+
+namespace rt {
+
+class World;
+
+class Instance {
+public:
+    Instance() = default;
+    virtual ~Instance() = default;
+    Instance(const Instance&) = delete;
+    Instance& operator=(const Instance&) = delete;
+
+    // --- Events ----------------------------------------------------------------------------
+    // Each runs on behalf of this instance. The runtime never calls an event of a destroyed or
+    // deactivated instance. Instances made during a phase first take part in the next phase.
+
+    // Right after the instance is made (inside the call that made it), before room settings.
+    virtual void on_create() {}
+    // A gamepad was found or lost; runs at the start of a frame, before begin step.
+    virtual void on_system_event(const PadEvent&) {}
+    // First phase of every frame.
+    virtual void on_begin_step() {}
+    // Alarm `n` ran down from 1 to 0 in this frame's alarm phase (it is then -1).
+    virtual void on_alarm(int) {}
+    // A key went down in this frame (after alarms, before step), once per key.
+    virtual void on_key_press(int) {}
+    // The main step, before the built-in motion.
+    virtual void on_step() {}
+    // After the step, the motion and the collision events.
+    virtual void on_end_step() {}
+    // The animation wrapped past its last frame (or, playing backwards, its first).
+    virtual void on_animation_end() {}
+    // The instance's box left the room entirely (once, until it comes back in).
+    virtual void on_outside_room() {}
+    // After the room's creates and creation routine, once, when the room starts.
+    virtual void on_room_start() {}
+    // Room-space drawing; the default draws the sprite as the instance shows it.
+    virtual void on_draw();
+    // Screen-space drawing on the GUI layer.
+    virtual void on_draw_gui() {}
+    // Runs once, at once, when the instance is destroyed (not when a room ends).
+    virtual void on_destroy() {}
+
+    // --- Identity --------------------------------------------------------------------------
+    Handle id = kNoone;
+    KindId kind = kNone;
+    World& world() const { return *world_; }
+    bool destroyed() const { return destroyed_; }
+    bool active() const { return active_; }
+    const std::string& layer() const { return layer_; }
+
+    // --- Position and motion ---------------------------------------------------------------
+    double x = 0, y = 0;
+    double xprevious = 0, yprevious = 0;  // position at the start of the frame
+    double xstart = 0, ystart = 0;        // position when made
+
+    // Speed and direction are coupled with the horizontal and vertical speeds: setting one
+    // pair recomputes the other. Directions are degrees counterclockwise, kept in [0, 360).
+    double hspeed() const { return hspeed_; }
+    double vspeed() const { return vspeed_; }
+    double speed() const { return speed_; }
+    double direction() const { return direction_; }
+    void set_hspeed(double v);
+    void set_vspeed(double v);
+    void set_speed(double s);
+    void set_direction(double d);
+    void set_motion(double direction, double speed);
+    void motion_add(double direction, double speed);
+
+    double gravity = 0;
+    double gravity_direction = 270;
+    double friction = 0;
+
+    // --- Look ------------------------------------------------------------------------------
+    SpriteId sprite_index = kNone;
+    SpriteId mask_index = kNone;  // kNone: collide with the sprite's own mask
+    double image_index = 0;
+    double image_speed = 1;  // frames advanced per frame; negative plays backwards
+    double image_xscale = 1, image_yscale = 1;  // negative mirrors
+    double image_angle = 0;
+    Rgb image_blend = kWhite;
+    double image_alpha = 1;
+    double depth = 0;  // greater depths are drawn first
+    bool visible = true;
+
+    std::array<int, kAlarmCount> alarm{-1, -1, -1, -1};
+
+    // Draws the sprite as the instance shows it (sprite, frame, position, scale, angle,
+    // blend, alpha).
+    void draw_self();
+
+private:
+    friend class World;
+    World* world_ = nullptr;
+    uint64_t serial_ = 0;  // creation order
+    int order_ = 0;        // kind's event order
+    bool destroyed_ = false;
+    bool active_ = true;
+    bool created_ = false;  // its create has run
+    bool outside_ = false;  // was outside the room at the last check
+    std::string layer_;
+    double hspeed_ = 0, vspeed_ = 0, speed_ = 0, direction_ = 0;
+
+    // The world's cached mask box and the fields it was computed from (see World::sync).
+    struct BoxCache {
+        double x = 0, y = 0, xs = 0, ys = 0, angle = 0;
+        SpriteId mask = -2, sprite = -2;
+        Box box;
+        int cx0 = 0, cy0 = 0, cx1 = -1, cy1 = -1;  // grid cells covered; none while cx1 < cx0
+        uint32_t stamp = 0;                         // last query that visited it
+        bool exposed = false;                       // handed out in the current event
+    } cache_;
+};
+
+// Handy maths in the game's units (degrees counterclockwise, y downwards).
+double lengthdir_x(double len, double dir);
+double lengthdir_y(double len, double dir);
+double point_direction(double x1, double y1, double x2, double y2);
+double point_distance(double x1, double y1, double x2, double y2);
+double angle_difference(double a, double b);  // signed, in (-180, 180]
+double degtorad(double d);
+
+}  // namespace rt

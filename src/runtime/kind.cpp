@@ -1,0 +1,154 @@
+#include "runtime/kind.hpp"
+
+#include <algorithm>
+
+namespace rt {
+
+KindRegistry::KindRegistry() = default;
+
+KindInfo* KindRegistry::add(KindId id, const std::string& name, KindId parent,
+                            InstanceFactory factory) {
+    if (id < 0 || name.empty() || !factory) return nullptr;
+    if (static_cast<size_t>(id) < by_id_.size() && by_id_[id]) return nullptr;
+    if (by_name_.count(name)) return nullptr;
+    auto info = std::make_unique<KindInfo>();
+    info->id = id;
+    info->name = name;
+    info->parent = parent;
+    info->factory = std::move(factory);
+    if (static_cast<size_t>(id) >= by_id_.size()) by_id_.resize(id + 1, nullptr);
+    by_id_[id] = info.get();
+    by_name_[name] = id;
+    kinds_.push_back(std::move(info));
+    finalised_ = false;
+    return by_id_[id];
+}
+
+void KindRegistry::add_collision(KindId kind, KindId other, CollisionHandler fn) {
+    if (KindInfo* k = get_mut(kind)) {
+        for (auto& c : k->own_collisions) {
+            if (c.first == other) {
+                c.second = std::move(fn);
+                return;
+            }
+        }
+        k->own_collisions.emplace_back(other, std::move(fn));
+        finalised_ = false;
+    }
+}
+
+void KindRegistry::add_setting(KindId kind, const std::string& name, SettingField field) {
+    if (KindInfo* k = get_mut(kind)) k->own_settings[name] = std::move(field);
+}
+
+bool KindRegistry::finalise(std::string& error) {
+    const size_t n = by_id_.size();
+    // Ancestors, with loop and unknown-parent checks.
+    for (auto& k : kinds_) {
+        k->ancestors.clear();
+        KindId cur = k->id;
+        while (cur != kNone) {
+            if (std::find(k->ancestors.begin(), k->ancestors.end(), cur) != k->ancestors.end()) {
+                error = "kind '" + k->name + "' has a loop among its parents";
+                return false;
+            }
+            const KindInfo* c = get(cur);
+            if (!c) {
+                error = "kind '" + k->name + "' has an unknown parent " + std::to_string(cur);
+                return false;
+            }
+            k->ancestors.push_back(cur);
+            cur = c->parent;
+        }
+    }
+    // Effective collisions: the nearest ancestor's handler for each other kind wins; the
+    // order is the root's declarations first, then each descendant's additions.
+    for (auto& k : kinds_) {
+        k->collisions.clear();
+        for (auto it = k->ancestors.rbegin(); it != k->ancestors.rend(); ++it) {
+            for (const auto& c : get(*it)->own_collisions) {
+                auto same = std::find_if(k->collisions.begin(), k->collisions.end(),
+                                         [&](const auto& e) { return e.first == c.first; });
+                if (same != k->collisions.end())
+                    same->second = c.second;
+                else
+                    k->collisions.push_back(c);
+            }
+        }
+    }
+    // Query matches: a kind is found as each of its ancestors, and as each kind (with its
+    // ancestors) that it or an ancestor is also found as.
+    match_.assign(n, std::vector<bool>(n, false));
+    matching_.assign(n, {});
+    for (auto& k : kinds_) {
+        std::vector<KindId> as;
+        for (KindId a : k->ancestors) {
+            as.push_back(a);
+            for (KindId extra : get(a)->also_found_as) {
+                const KindInfo* e = get(extra);
+                if (!e) {
+                    error = "kind '" + k->name + "' is found as an unknown kind";
+                    return false;
+                }
+                KindId cur = extra;
+                while (cur != kNone) {
+                    as.push_back(cur);
+                    cur = get(cur)->parent;
+                }
+            }
+        }
+        for (KindId q : as) match_[q][k->id] = true;
+    }
+    for (size_t q = 0; q < n; ++q) {
+        for (size_t kk = 0; kk < n; ++kk)
+            if (match_[q][kk]) matching_[q].push_back(static_cast<KindId>(kk));
+    }
+    finalised_ = true;
+    return true;
+}
+
+const KindInfo* KindRegistry::get(KindId id) const {
+    if (id < 0 || static_cast<size_t>(id) >= by_id_.size()) return nullptr;
+    return by_id_[id];
+}
+
+KindInfo* KindRegistry::get_mut(KindId id) {
+    if (id < 0 || static_cast<size_t>(id) >= by_id_.size()) return nullptr;
+    return by_id_[id];
+}
+
+KindId KindRegistry::find(const std::string& name) const {
+    auto it = by_name_.find(name);
+    return it == by_name_.end() ? kNone : it->second;
+}
+
+const std::string& KindRegistry::name(KindId id) const {
+    static const std::string unknown = "<unknown kind>";
+    const KindInfo* k = get(id);
+    return k ? k->name : unknown;
+}
+
+bool KindRegistry::descends(KindId kind, KindId base) const {
+    const KindInfo* k = get(kind);
+    if (!k) return false;
+    return std::find(k->ancestors.begin(), k->ancestors.end(), base) != k->ancestors.end();
+}
+
+const std::vector<KindId>& KindRegistry::matching(KindId query) const {
+    static const std::vector<KindId> none;
+    if (query < 0 || static_cast<size_t>(query) >= matching_.size()) return none;
+    return matching_[query];
+}
+
+const SettingField* KindRegistry::find_setting(KindId kind, const std::string& name) const {
+    const KindInfo* k = get(kind);
+    if (!k) return nullptr;
+    for (KindId a : k->ancestors) {
+        const KindInfo* ak = get(a);
+        auto it = ak->own_settings.find(name);
+        if (it != ak->own_settings.end()) return &it->second;
+    }
+    return nullptr;
+}
+
+}  // namespace rt

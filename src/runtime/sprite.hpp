@@ -1,0 +1,58 @@
+// Sprite resources: frame geometry, origin and collision mask box.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/types.hpp"
+
+namespace rt {
+
+// Collision box of a sprite in frame pixels, inclusive on all four sides
+// (left..right and top..bottom are the pixel columns and rows the mask covers).
+struct MaskBox {
+    int left = 0, top = 0, right = -1, bottom = -1;
+    bool valid() const { return right >= left && bottom >= top; }
+};
+
+struct FrameRect {
+    int x = 0, y = 0;  // top-left of the frame on its sheet
+};
+
+struct SpriteInfo {
+    SpriteId id = kNone;
+    std::string name;
+    int width = 0, height = 0;  // frame size
+    int xorig = 0, yorig = 0;   // origin within the frame
+    MaskBox mask;               // collision box (frame pixels)
+    int sheet = -1;             // index of the sheet texture, -1 for none (runtime-made sprites)
+    std::vector<FrameRect> frames;
+    int frame_count() const { return static_cast<int>(frames.size()); }
+};
+
+// Registry of sprites by number, with lookup by name.
+class SpriteRegistry {
+  public:
+    // Adds or replaces a sprite. Returns false when the id is negative.
+    bool add(SpriteInfo info);
+    const SpriteInfo* get(SpriteId id) const;
+    SpriteId find(const std::string& name) const;  // kNone when unknown
+    void remove(SpriteId id);
+    // A fresh number above every sprite in the registry (for runtime-made sprites).
+    SpriteId next_free_id() const;
+    const std::unordered_map<SpriteId, SpriteInfo>& all() const { return by_id_; }
+    std::vector<std::string> sheets;  // sheet image file names, indexed by SpriteInfo::sheet
+
+  private:
+    std::unordered_map<SpriteId, SpriteInfo> by_id_;
+    std::unordered_map<std::string, SpriteId> by_name_;
+};
+
+// Reads the manifest written by the sprite compiler (JSON, see tools/spritec).
+// On failure returns false and fills `error`; the registry keeps what it had.
+// On success the registry's sheet list is replaced and every sprite in the file is added (or
+// replaced), so it is meant to be read once, before any other sheet sprite is added.
+bool load_sprite_manifest(const std::string& path, SpriteRegistry& out, std::string& error);
+
+}  // namespace rt

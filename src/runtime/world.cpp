@@ -1,0 +1,465 @@
+#include "runtime/world.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <limits>
+
+#include "runtime/audio.hpp"
+#include "runtime/input.hpp"
+
+namespace rt {
+
+double* Globals::real(const std::string& name) const {
+    auto it = reals_.find(name);
+    return it == reals_.end() ? nullptr : it->second;
+}
+
+std::string* Globals::text(const std::string& name) const {
+    auto it = texts_.find(name);
+    return it == texts_.end() ? nullptr : it->second;
+}
+
+bool Globals::constant_value(const std::string& name, double& out) const {
+    auto it = constants_.find(name);
+    if (it == constants_.end()) return false;
+    out = it->second;
+    return true;
+}
+
+World::World(KindRegistry& kinds, SpriteRegistry& sprites)
+    : kinds_(kinds), sprites_(sprites), achievements_(std::make_unique<NullAchievements>()) {
+    report = [](const std::string& msg) { std::cerr << msg << "\n"; };
+    own_audio_ = Audio::create_silent();
+    own_input_ = std::make_unique<Input>();
+    own_display_ = std::make_unique<FixedDisplay>();
+    audio_ = own_audio_.get();
+    input_ = own_input_.get();
+    display_ = own_display_.get();
+    grid_reset();
+}
+
+void World::set_room_size(int w, int h) {
+    room_width = w;
+    room_height = h;
+    grid_reset();
+}
+
+World::~World() { clear_instances(); }
+
+void World::attach(Graphics* graphics, Audio* audio, Input* input, Display* display) {
+    graphics_ = graphics;
+    display_ = display ? display : own_display_.get();
+    audio_ = audio ? audio : own_audio_.get();
+    input_ = input ? input : own_input_.get();
+}
+
+// --- Instances -----------------------------------------------------------------------------
+
+Instance* World::make(KindId kind, double x, double y, const std::string& layer,
+                      bool with_create) {
+    const KindInfo* info = kinds_.get(kind);
+    if (!info) return nullptr;
+    if (!kinds_.finalised()) {
+        std::string err;
+        if (!kinds_.finalise(err)) {
+            report("kinds: " + err);
+            return nullptr;
+        }
+    }
+    std::unique_ptr<Instance> inst = info->factory();
+    Instance* p = inst.get();
+    p->world_ = this;
+    p->kind = kind;
+    p->id = next_handle_++;
+    p->serial_ = next_serial_++;
+    p->order_ = info->event_order;
+    p->layer_ = layer;
+    p->x = p->xprevious = p->xstart = x;
+    p->y = p->yprevious = p->ystart = y;
+    p->depth = info->default_depth;
+    p->sprite_index = info->default_sprite;
+    owned_.push_back(std::move(inst));
+    index_insert(p);
+    if (with_create) {
+        run_create(*p);
+        if (!p->destroyed_) sync(*p);
+        expose(p);
+    }
+    return p;
+}
+
+void World::run_create(Instance& inst) {
+    inst.created_ = true;
+    inst.on_create();
+}
+
+Instance* World::create(KindId kind, double x, double y) { return make(kind, x, y, "", true); }
+
+void World::destroy(Instance* inst) {
+    if (!inst || inst->destroyed_ || inst->world_ != this) return;
+    inst->destroyed_ = true;
+    index_remove(inst);
+    graveyard_.push_back(inst);
+    // A placed instance removed before its create ran has nothing to tear down.
+    if (inst->created_) inst->on_destroy();
+}
+
+void World::index_insert(Instance* inst) {
+    auto pos = std::upper_bound(order_.begin(), order_.end(), inst,
+                                [](const Instance* a, const Instance* b) {
+                                    if (a->order_ != b->order_) return a->order_ < b->order_;
+                                    return a->serial_ < b->serial_;
+                                });
+    order_.insert(pos, inst);
+    if (static_cast<size_t>(inst->kind) >= by_kind_.size()) by_kind_.resize(inst->kind + 1);
+    by_kind_[inst->kind].push_back(inst);
+    by_handle_[inst->id] = inst;
+    sync(*inst);
+}
+
+void World::index_remove(Instance* inst) {
+    auto it = std::find(order_.begin(), order_.end(), inst);
+    if (it != order_.end()) order_.erase(it);
+    auto& list = by_kind_[inst->kind];
+    auto k = std::find(list.begin(), list.end(), inst);
+    if (k != list.end()) list.erase(k);
+    by_handle_.erase(inst->id);
+    grid_remove(*inst);
+}
+
+Instance* World::find(Handle h) const {
+    auto it = by_handle_.find(h);
+    if (it == by_handle_.end() || !it->second->active_) return nullptr;
+    expose(it->second);
+    return it->second;
+}
+
+template <class Fn>
+void World::for_matching(KindId kind, Fn&& fn) const {
+    for (KindId k : kinds_.matching(kind)) {
+        if (static_cast<size_t>(k) >= by_kind_.size()) continue;
+        for (Instance* i : by_kind_[k])
+            if (i->active_ && !i->destroyed_)
+                if (!fn(i)) return;
+    }
+}
+
+int World::count(KindId kind) const {
+    int n = 0;
+    for_matching(kind, [&](Instance*) {
+        ++n;
+        return true;
+    });
+    return n;
+}
+
+Instance* World::first(KindId kind) const {
+    Instance* best = nullptr;
+    for_matching(kind, [&](Instance* i) {
+        if (!best || i->serial_ < best->serial_) best = i;
+        return true;
+    });
+    expose(best);
+    return best;
+}
+
+Instance* World::nearest(double x, double y, KindId kind, const Instance* exclude) const {
+    Instance* best = nullptr;
+    double bd = std::numeric_limits<double>::infinity();
+    for_matching(kind, [&](Instance* i) {
+        if (i == exclude) return true;
+        double d = point_distance(x, y, i->x, i->y);
+        if (d < bd || (d == bd && best && i->serial_ < best->serial_)) {
+            bd = d;
+            best = i;
+        }
+        return true;
+    });
+    expose(best);
+    return best;
+}
+
+Instance* World::furthest(double x, double y, KindId kind, const Instance* exclude) const {
+    Instance* best = nullptr;
+    double bd = -1;
+    for_matching(kind, [&](Instance* i) {
+        if (i == exclude) return true;
+        double d = point_distance(x, y, i->x, i->y);
+        if (d > bd || (d == bd && best && i->serial_ < best->serial_)) {
+            bd = d;
+            best = i;
+        }
+        return true;
+    });
+    expose(best);
+    return best;
+}
+
+std::vector<Instance*> World::all(KindId kind) const {
+    std::vector<Instance*> out;
+    for_matching(kind, [&](Instance* i) {
+        out.push_back(i);
+        return true;
+    });
+    std::sort(out.begin(), out.end(),
+              [](const Instance* a, const Instance* b) { return a->serial_ < b->serial_; });
+    for (Instance* i : out) expose(i);
+    return out;
+}
+
+std::vector<Instance*> World::all_instances() const {
+    std::vector<Instance*> out;
+    for (Instance* i : order_)
+        if (i->active_) out.push_back(i);
+    for (Instance* i : out) expose(i);
+    return out;
+}
+
+std::vector<Instance*> World::layer_instances(const std::string& layer) const {
+    std::vector<Instance*> out;
+    for (Instance* i : order_)
+        if (i->active_ && i->layer_ == layer) out.push_back(i);
+    std::sort(out.begin(), out.end(),
+              [](const Instance* a, const Instance* b) { return a->serial_ < b->serial_; });
+    for (Instance* i : out) expose(i);
+    return out;
+}
+
+// --- Deactivation --------------------------------------------------------------------------
+
+void World::deactivate_all(const Instance* except) {
+    for (Instance* i : order_)
+        if (i != except) i->active_ = false;
+}
+
+void World::activate_all() {
+    for (Instance* i : order_) i->active_ = true;
+}
+
+void World::deactivate_kind(KindId kind) {
+    for (KindId k : kinds_.matching(kind))
+        if (static_cast<size_t>(k) < by_kind_.size())
+            for (Instance* i : by_kind_[k]) i->active_ = false;
+}
+
+void World::activate_kind(KindId kind) {
+    for (KindId k : kinds_.matching(kind))
+        if (static_cast<size_t>(k) < by_kind_.size())
+            for (Instance* i : by_kind_[k]) i->active_ = true;
+}
+
+void World::deactivate(Instance* inst) {
+    if (inst && !inst->destroyed_) inst->active_ = false;
+}
+
+void World::activate(Instance* inst) {
+    if (inst && !inst->destroyed_) inst->active_ = true;
+}
+
+std::vector<Instance*> World::inactive(KindId kind) const {
+    std::vector<Instance*> out;
+    for (KindId k : kinds_.matching(kind))
+        if (static_cast<size_t>(k) < by_kind_.size())
+            for (Instance* i : by_kind_[k])
+                if (!i->active_) out.push_back(i);
+    std::sort(out.begin(), out.end(),
+              [](const Instance* a, const Instance* b) { return a->serial_ < b->serial_; });
+    for (Instance* i : out) expose(i);
+    return out;
+}
+
+// --- The frame -----------------------------------------------------------------------------
+
+void World::run_phase(const std::function<void(Instance&)>& fn) {
+    // Positions written through pointers kept from earlier events are caught here.
+    flush_exposed();
+    for (Instance* i : order_) sync(*i);
+    const std::vector<Instance*> snapshot = order_;
+    for (Instance* i : snapshot) {
+        if (i->destroyed_ || !i->active_) continue;
+        fn(*i);
+        if (!i->destroyed_) sync(*i);
+        flush_exposed();
+    }
+}
+
+void World::motion(Instance& i) {
+    if (i.friction != 0 && i.speed_ != 0) {
+        double s = i.speed_;
+        double ns = s > 0 ? std::max(0.0, s - i.friction) : std::min(0.0, s + i.friction);
+        i.set_speed(ns);
+    }
+    if (i.gravity != 0) i.motion_add(i.gravity_direction, i.gravity);
+    i.x += i.hspeed_;
+    i.y += i.vspeed_;
+}
+
+void World::collisions() {
+    run_phase([this](Instance& self) {
+        const KindInfo* info = kinds_.get(self.kind);
+        if (!info || info->collisions.empty()) return;
+        for (const auto& [other_kind, handler] : info->collisions) {
+            if (self.destroyed_ || !self.active_) return;
+            const Box box = bbox(self);
+            if (box.empty()) return;
+            for (Instance* other : collision_box_list(box, other_kind, &self)) {
+                if (self.destroyed_ || !self.active_) return;
+                if (other->destroyed_ || !other->active_) continue;
+                // Positions may have changed in an earlier handler of this phase.
+                if (!bbox(self).overlaps(bbox(*other))) continue;
+                handler(self, *other);
+                if (!self.destroyed_) sync(self);
+                if (!other->destroyed_) sync(*other);
+            }
+        }
+    });
+}
+
+void World::animate(Instance& i) {
+    const SpriteInfo* s = sprites_.get(i.sprite_index);
+    const int n = s ? s->frame_count() : 0;
+    i.image_index += i.image_speed;
+    if (n <= 0) return;
+    if (i.image_index >= n) {
+        i.image_index -= n * std::floor(i.image_index / n);
+        i.on_animation_end();
+    } else if (i.image_index < 0) {
+        i.image_index += n * std::ceil(-i.image_index / n);
+        if (i.image_index >= n) i.image_index -= n;
+        i.on_animation_end();
+    }
+}
+
+void World::outside(Instance& i) {
+    Box b = bbox(i);
+    if (b.empty()) b = Box{i.x, i.y, std::nextafter(i.x, i.x + 1), std::nextafter(i.y, i.y + 1)};
+    const Box room{0, 0, static_cast<double>(room_width), static_cast<double>(room_height)};
+    const bool out = !b.overlaps(room);
+    if (out && !i.outside_) {
+        i.outside_ = true;
+        i.on_outside_room();
+    } else if (!out) {
+        i.outside_ = false;
+    }
+}
+
+void World::frame(bool with_draw) {
+    ++frame_number_;
+    for (Instance* i : order_) {
+        i->xprevious = i->x;
+        i->yprevious = i->y;
+    }
+    for (const PadEvent& e : input_->take_pad_events())
+        run_phase([&](Instance& i) { i.on_system_event(e); });
+    run_phase([](Instance& i) { i.on_begin_step(); });
+    run_phase([](Instance& i) {
+        for (int a = 0; a < kAlarmCount; ++a) {
+            if (i.alarm[a] > 0 && --i.alarm[a] == 0) {
+                i.alarm[a] = -1;
+                i.on_alarm(a);
+                if (i.destroyed() || !i.active()) return;
+            }
+        }
+    });
+    for (int key = 1; key < vk::kCount; ++key)
+        if (input_->key_pressed(key)) run_phase([key](Instance& i) { i.on_key_press(key); });
+    run_phase([](Instance& i) { i.on_step(); });
+    run_phase([this](Instance& i) { motion(i); });
+    collisions();
+    run_phase([](Instance& i) { i.on_end_step(); });
+    run_phase([this](Instance& i) { animate(i); });
+    run_phase([this](Instance& i) { outside(i); });
+    if (with_draw) draw();
+    end_frame();
+}
+
+void World::draw_layer(bool gui) {
+    struct Item {
+        double depth;
+        uint64_t serial;
+        Instance* inst;
+        const TileLayerState* tiles;
+    };
+    std::vector<Item> items;
+    items.reserve(order_.size() + tile_layers.size());
+    for (Instance* i : order_)
+        if (i->active_ && i->visible) items.push_back({i->depth, i->serial_, i, nullptr});
+    if (!gui)
+        for (const TileLayerState& t : tile_layers)
+            if (t.visible) items.push_back({t.depth, 0, nullptr, &t});
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.serial < b.serial;
+    });
+    for (const Item& it : items) {
+        if (it.tiles) {
+            const TileLayerState& t = *it.tiles;
+            const SpriteInfo* s = sprites_.get(t.tileset);
+            if (!s || t.tile_w <= 0 || t.tile_h <= 0) continue;
+            const int per_row = std::max(1, s->width / t.tile_w);
+            for (int r = 0; r < t.rows; ++r)
+                for (int c = 0; c < t.columns; ++c) {
+                    const int idx = t.tiles[r * t.columns + c];
+                    if (idx < 0) continue;
+                    graphics_->draw_sprite_part(t.tileset, 0, (idx % per_row) * t.tile_w,
+                                                (idx / per_row) * t.tile_h, t.tile_w, t.tile_h,
+                                                c * t.tile_w, r * t.tile_h);
+                }
+            continue;
+        }
+        Instance* i = it.inst;
+        if (i->destroyed_ || !i->active_) continue;
+        if (gui)
+            i->on_draw_gui();
+        else
+            i->on_draw();
+    }
+}
+
+void World::draw() {
+    if (!graphics_) return;
+    Graphics& g = *graphics_;
+    g.begin_room(view, clear_colour);
+    for (const BackgroundState& b : backgrounds) {
+        if (!b.visible || b.sprite == kNone) continue;
+        const SpriteInfo* s = sprites_.get(b.sprite);
+        if (!s || s->width <= 0 || s->height <= 0) continue;
+        const double x0 = b.htiled ? std::fmod(b.x, s->width) - (b.x > 0 ? s->width : 0) : b.x;
+        const double y0 = b.vtiled ? std::fmod(b.y, s->height) - (b.y > 0 ? s->height : 0) : b.y;
+        const double x1 = b.htiled ? std::max<double>(room_width, view.x + view.w) : x0 + 1;
+        const double y1 = b.vtiled ? std::max<double>(room_height, view.y + view.h) : y0 + 1;
+        for (double yy = y0; yy < y1; yy += s->height)
+            for (double xx = x0; xx < x1; xx += s->width) g.draw_sprite(b.sprite, 0, xx, yy);
+    }
+    draw_layer(false);
+    g.begin_gui();
+    draw_layer(true);
+}
+
+void World::end_frame() {
+    flush_exposed();
+    if (!graveyard_.empty()) {
+        graveyard_.clear();
+        owned_.erase(std::remove_if(owned_.begin(), owned_.end(),
+                                    [](const std::unique_ptr<Instance>& p) { return p->destroyed_; }),
+                     owned_.end());
+    }
+    if (pending_room_ != kNone) {
+        RoomId next = pending_room_;
+        pending_room_ = kNone;
+        start_room(next);
+    }
+}
+
+void World::clear_instances() {
+    flush_exposed();
+    for (auto& cell : grid_.cells) cell.clear();
+    order_.clear();
+    by_kind_.clear();
+    by_handle_.clear();
+    graveyard_.clear();
+    owned_.clear();
+}
+
+}  // namespace rt

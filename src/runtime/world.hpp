@@ -1,0 +1,283 @@
+// The world: the current room, its instances, the frame, and the queries kinds use.
+//
+// One frame (World::frame, then World::draw) runs, in this order:
+//   1. every instance's position is kept as its previous position;
+//   2. system events (gamepads found or lost);
+//   3. begin step; 4. alarms; 5. key presses; 6. step;
+//   7. built-in motion: friction, then gravity is added to the speed, then the instance moves
+//      by its speed;
+//   8. collision events, for every overlapping pair, with positions after motion;
+//   9. end step; 10. animation advance and animation-end events; 11. outside-room events;
+//  12. (draw) room layer by depth, greatest first, then the GUI layer in the same order;
+//  13. destroyed instances are freed and a requested room change takes place.
+// Each phase walks a snapshot of the instance list taken when the phase starts, ordered by
+// the kinds' event order and then by creation; instances made during a phase join from the
+// next phase on. See docs/architecture.md for every rule.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/achievements.hpp"
+#include "runtime/display.hpp"
+#include "runtime/graphics.hpp"
+#include "runtime/instance.hpp"
+#include "runtime/kind.hpp"
+#include "runtime/random.hpp"
+#include "runtime/room_data.hpp"
+#include "runtime/sprite.hpp"
+#include "runtime/types.hpp"
+
+namespace rt {
+
+class Audio;
+class Input;
+
+// Game-wide named values that room settings may read or write, and named constants.
+class Globals {
+public:
+    void bind_real(const std::string& name, double* value) { reals_[name] = value; }
+    void bind_text(const std::string& name, std::string* value) { texts_[name] = value; }
+    double* real(const std::string& name) const;
+    std::string* text(const std::string& name) const;
+    void constant(const std::string& name, double value) { constants_[name] = value; }
+    bool constant_value(const std::string& name, double& out) const;
+
+private:
+    std::unordered_map<std::string, double*> reals_;
+    std::unordered_map<std::string, std::string*> texts_;
+    std::unordered_map<std::string, double> constants_;
+};
+
+// A tile layer of the current room, drawn at its depth.
+struct TileLayerState {
+    std::string name;
+    double depth = 0;
+    bool visible = true;
+    SpriteId tileset = kNone;
+    int tile_w = 8, tile_h = 8, columns = 0, rows = 0;
+    std::vector<int> tiles;
+};
+
+struct BackgroundState {
+    bool visible = false;
+    SpriteId sprite = kNone;
+    double x = 0, y = 0;
+    bool htiled = false, vtiled = false;
+};
+
+using RoomRoutine = std::function<void(World&)>;
+
+class World {
+public:
+    World(KindRegistry& kinds, SpriteRegistry& sprites);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // --- Services ------------------------------------------------------------------------
+    // Null services are replaced by the world's own: silent audio, an input with no device,
+    // a fixed display of 1920 by 1080.
+    void attach(Graphics* graphics, Audio* audio, Input* input, Display* display = nullptr);
+    Graphics* graphics() const { return graphics_; }
+    Display& display() const { return *display_; }
+    Audio& audio() const { return *audio_; }
+    Input& input() const { return *input_; }
+    Random& random() { return random_; }
+    Globals& globals() { return globals_; }
+    Achievements& achievements() { return *achievements_; }
+    KindRegistry& kinds() { return kinds_; }
+    const KindRegistry& kinds() const { return kinds_; }
+    SpriteRegistry& sprites() { return sprites_; }
+    const SpriteRegistry& sprites() const { return sprites_; }
+    // Problems in room data and similar go here (standard error by default).
+    std::function<void(const std::string&)> report;
+
+    // --- Rooms ---------------------------------------------------------------------------
+    // Adds a room (from a file or built in code); rooms are ordered by their numbers unless
+    // set_room_order says otherwise. Replaces a room with the same number.
+    void add_room(RoomData room);
+    const RoomData* room_data(RoomId id) const;
+    RoomData* room_data_mut(RoomId id);
+    RoomId find_room(const std::string& name) const;
+    void set_room_order(std::vector<RoomId> order);
+    const std::vector<RoomId>& room_order() const { return room_order_; }
+    RoomId room_next(RoomId id) const;  // kNone after the last
+    RoomId room_previous(RoomId id) const;
+    void add_room_routine(const std::string& name, RoomRoutine fn);
+
+    // Enters a room now: every instance of the current room is removed without its destroy
+    // event, then the new room starts (see docs/architecture.md for the order of creates).
+    // Returns false for an unknown room.
+    bool start_room(RoomId id);
+    // Asks for a room change at the end of this frame. Returns false for an unknown room.
+    bool goto_room(RoomId id);
+    void restart_room() { goto_room(room_); }
+    RoomId room() const { return room_; }
+    RoomId pending_room() const { return pending_room_; }
+    int room_width = 360, room_height = 202;
+    // Sets the room size (entering a room does this); queries stay right for instances
+    // beyond it, only slower.
+    void set_room_size(int w, int h);
+    View view;
+    std::array<BackgroundState, 3> backgrounds;
+    Rgb clear_colour = kBlack;
+    std::vector<TileLayerState> tile_layers;
+    TileLayerState* tile_layer(const std::string& name);
+    double room_speed = 60;  // frames a second
+
+    // --- Instances -----------------------------------------------------------------------
+    // Makes an instance and runs its create before returning. Returns nullptr for an
+    // unknown kind.
+    Instance* create(KindId kind, double x, double y);
+    template <class T>
+    T* create_as(KindId kind, double x, double y) {
+        return static_cast<T*>(create(kind, x, y));
+    }
+    // Runs the destroy event at once and removes the instance from every query; its fields
+    // stay readable until the end of the frame. A second destroy does nothing.
+    void destroy(Instance* inst);
+    void destroy(Handle h) { destroy(find(h)); }
+
+    // Handles of destroyed or deactivated instances are not found.
+    Instance* find(Handle h) const;
+    template <class T>
+    T* find_as(Handle h) const {
+        return static_cast<T*>(find(h));
+    }
+    bool exists(Handle h) const { return find(h) != nullptr; }
+    bool any(KindId kind) const { return first(kind) != nullptr; }
+    int count(KindId kind) const;
+    Instance* first(KindId kind) const;  // the earliest made
+    // The nearest instance to (x, y) by position, leaving out `exclude`.
+    Instance* nearest(double x, double y, KindId kind, const Instance* exclude = nullptr) const;
+    Instance* furthest(double x, double y, KindId kind, const Instance* exclude = nullptr) const;
+    // Active instances of a kind in creation order (a snapshot).
+    std::vector<Instance*> all(KindId kind) const;
+    // Every active instance of the room in event order.
+    std::vector<Instance*> all_instances() const;
+    std::vector<Instance*> layer_instances(const std::string& layer) const;
+
+    // --- Collision -----------------------------------------------------------------------
+    // An instance's mask box: its mask (or sprite) box scaled, mirrored and turned by whole
+    // quarter turns, placed at its position. Empty when it has neither mask nor sprite.
+    Box bbox(const Instance& inst) const { return bbox_at(inst, inst.x, inst.y); }
+    Box bbox_at(const Instance& inst, double x, double y) const;
+    // The caller's mask placed at (x, y) against instances of `kind`, never the caller.
+    bool place_meeting(const Instance& self, double x, double y, KindId kind) const;
+    Instance* instance_place(const Instance& self, double x, double y, KindId kind) const;
+    std::vector<Instance*> instance_place_list(const Instance& self, double x, double y,
+                                               KindId kind) const;
+    // Instances of `kind` whose mask contains the point, leaving out `exclude`.
+    Instance* instance_position(double x, double y, KindId kind,
+                                const Instance* exclude = nullptr) const;
+    bool position_meeting(double x, double y, KindId kind,
+                          const Instance* exclude = nullptr) const {
+        return instance_position(x, y, kind, exclude) != nullptr;
+    }
+    // Instances of `kind` whose mask overlaps the box, leaving out `exclude`.
+    Instance* collision_box(const Box& box, KindId kind, const Instance* exclude = nullptr) const;
+    std::vector<Instance*> collision_box_list(const Box& box, KindId kind,
+                                              const Instance* exclude = nullptr) const;
+
+    // --- Deactivation --------------------------------------------------------------------
+    // A deactivated instance runs no event, is not drawn, counted or found.
+    void deactivate_all(const Instance* except = nullptr);
+    void activate_all();
+    void deactivate_kind(KindId kind);
+    void activate_kind(KindId kind);
+    void deactivate(Instance* inst);
+    void activate(Instance* inst);
+    // Deactivated instances of a kind (to reactivate single ones).
+    std::vector<Instance*> inactive(KindId kind) const;
+
+    // --- The frame -----------------------------------------------------------------------
+    // Runs one whole frame; drawing is left out when `with_draw` is false or there is no
+    // graphics (headless runs).
+    void frame(bool with_draw = true);
+    uint64_t frame_number() const { return frame_number_; }
+    void quit() { quit_ = true; }
+    bool quit_requested() const { return quit_; }
+
+    // Applies a setting list to an instance as a room does; messages name `where`.
+    bool apply_settings(Instance& inst, const std::vector<Setting>& settings,
+                        const std::string& where);
+    // Checks a placed instance against its kind's settings; fills `reason` when it is bad.
+    bool check_placed(const PlacedInstance& placed, std::string& reason) const;
+
+private:
+    Instance* make(KindId kind, double x, double y, const std::string& layer, bool run_create);
+    void run_create(Instance& inst);
+    void run_phase(const std::function<void(Instance&)>& fn);
+    void motion(Instance& inst);
+    void collisions();
+    void animate(Instance& inst);
+    void outside(Instance& inst);
+    void draw();
+    void draw_layer(bool gui);
+    void end_frame();
+    void clear_instances();
+    void index_insert(Instance* inst);
+    void index_remove(Instance* inst);
+    template <class Fn>
+    void for_matching(KindId kind, Fn&& fn) const;
+    // Spatial index: a uniform grid of the room's cells holding every instance with a mask
+    // box. Boxes are kept in step with the fields they come from: after every event of an
+    // instance, for every instance a query handed out during the current event, and for all
+    // instances at the start of every phase.
+    void grid_reset();
+    void sync(Instance& inst) const;
+    void grid_remove(Instance& inst) const;
+    void expose(Instance* inst) const;
+    void flush_exposed() const;
+    void sync_exposed() const;
+    template <class Fn>
+    void for_overlapping(const Box& box, KindId kind, const Instance* exclude, Fn&& fn) const;
+    bool resolve_value(Instance& inst, const SettingValue& v, SettingField::Type want,
+                       double& num, std::string& text, std::string& error);
+
+    KindRegistry& kinds_;
+    SpriteRegistry& sprites_;
+    Graphics* graphics_ = nullptr;
+    Audio* audio_ = nullptr;
+    Input* input_ = nullptr;
+    std::unique_ptr<Audio> own_audio_;
+    std::unique_ptr<Input> own_input_;
+    Display* display_ = nullptr;
+    std::unique_ptr<Display> own_display_;
+    std::unique_ptr<Achievements> achievements_;
+    Random random_;
+    Globals globals_;
+
+    std::map<RoomId, RoomData> rooms_;
+    std::vector<RoomId> room_order_;
+    bool custom_order_ = false;
+    std::map<std::string, RoomRoutine> room_routines_;
+    RoomId room_ = kNone;
+    RoomId pending_room_ = kNone;
+
+    std::vector<std::unique_ptr<Instance>> owned_;  // every live or just-destroyed instance
+    std::vector<Instance*> order_;                  // live instances in event order
+    std::vector<std::vector<Instance*>> by_kind_;   // live instances by exact kind
+    std::unordered_map<Handle, Instance*> by_handle_;
+    std::vector<Instance*> graveyard_;  // destroyed this frame, freed at its end
+    Handle next_handle_ = 100000;
+    uint64_t next_serial_ = 1;
+    uint64_t frame_number_ = 0;
+    bool quit_ = false;
+    std::vector<Instance*> scratch_;
+    struct Grid {
+        double cell = 64;
+        int cols = 1, rows = 1;
+        std::vector<std::vector<Instance*>> cells;
+    };
+    mutable Grid grid_;
+    mutable std::vector<Instance*> exposed_;
+    mutable uint32_t query_stamp_ = 0;
+};
+
+}  // namespace rt

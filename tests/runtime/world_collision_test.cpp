@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "runtime/headless.hpp"
+#include "support/event_log.hpp"
+
+namespace {
+
+using test::event_log;
+using test::Logger;
+
+enum : rt::KindId { kBody = 1, kWall = 2, kSolid = 3, kHazard = 4, kProbe = 5 };
+enum : rt::SpriteId { kSprBody = 1, kSprWall = 2 };
+
+struct Fixture {
+    rt::KindRegistry kinds;
+    rt::SpriteRegistry sprites;
+    int hazard_hits = 0;
+    Fixture() {
+        kinds.add<Logger>(kSolid, "solid", rt::kNone);
+        kinds.add<Logger>(kWall, "wall", kSolid);
+        kinds.add<Logger>(kBody, "body", rt::kNone);
+        kinds.add<Logger>(kHazard, "hazard", rt::kNone);
+        kinds.add<Logger>(kProbe, "probe", rt::kNone);
+        // The body dies on its first hazard contact; a second contact in that frame is moot.
+        kinds.add_collision(kBody, kHazard, [this](rt::Instance& self, rt::Instance&) {
+            ++hazard_hits;
+            self.world().destroy(&self);
+        });
+        kinds.add_collision(kProbe, kSolid, [](rt::Instance& self, rt::Instance& other) {
+            static_cast<Logger&>(self).log("hit@" + std::to_string(int(other.x)) + "," +
+                                           std::to_string(int(self.x)));
+        });
+        std::string err;
+        EXPECT_TRUE(kinds.finalise(err)) << err;
+        // A humanoid-like body: 10 by 20, origin at the bottom centre, mask ending just above
+        // the origin row.
+        rt::SpriteInfo b;
+        b.id = kSprBody;
+        b.name = "spr_body";
+        b.width = 10;
+        b.height = 21;
+        b.xorig = 5;
+        b.yorig = 20;
+        b.mask = {0, 0, 9, 19};
+        b.frames.resize(1);
+        sprites.add(b);
+        rt::SpriteInfo w;
+        w.id = kSprWall;
+        w.name = "spr_wall";
+        w.width = w.height = 16;
+        w.mask = {0, 0, 15, 15};
+        w.frames.resize(1);
+        sprites.add(w);
+        event_log().clear();
+    }
+};
+
+TEST(WorldCollision, BoxesFollowScaleMirrorAndQuarterTurns) {
+    Fixture f;
+    rt::Headless h(f.kinds, f.sprites, 360, 202, false);
+    rt::Instance* b = h.world().create(kBody, 100, 50);
+    b->sprite_index = kSprBody;
+    struct Case {
+        double xs, ys, angle;
+        rt::Box want;
+    };
+    const Case cases[] = {
+        {1, 1, 0, {95, 30, 105, 50}},     {2, 1, 0, {90, 30, 110, 50}},
+        {-1, 1, 0, {95, 30, 105, 50}},    {1, -1, 0, {95, 50, 105, 70}},
+        {1, 1, 90, {80, 45, 100, 55}},    {1, 1, 180, {95, 50, 105, 70}},
+        {1, 1, 270, {100, 45, 120, 55}},  {1, 1, -90, {100, 45, 120, 55}},
+    };
+    for (const Case& c : cases) {
+        b->image_xscale = c.xs;
+        b->image_yscale = c.ys;
+        b->image_angle = c.angle;
+        const rt::Box got = h.world().bbox(*b);
+        EXPECT_DOUBLE_EQ(got.x1, c.want.x1) << c.xs << "," << c.ys << "," << c.angle;
+        EXPECT_DOUBLE_EQ(got.y1, c.want.y1) << c.xs << "," << c.ys << "," << c.angle;
+        EXPECT_DOUBLE_EQ(got.x2, c.want.x2) << c.xs << "," << c.ys << "," << c.angle;
+        EXPECT_DOUBLE_EQ(got.y2, c.want.y2) << c.xs << "," << c.ys << "," << c.angle;
+    }
+    b->mask_index = kSprWall;  // the mask, not the sprite, collides
+    EXPECT_DOUBLE_EQ(h.world().bbox(*b).x2 - h.world().bbox(*b).x1, 16);
+}
+
+TEST(WorldCollision, TouchingEdgesDoNotOverlapAndFractionsCount) {
+    Fixture f;
+    rt::Headless h(f.kinds, f.sprites, 360, 202, false);
+    rt::Instance* wall = h.world().create(kWall, 100, 100);  // 100..116 both ways
+    wall->sprite_index = kSprWall;
+    rt::Instance* b = h.world().create(kBody, 0, 0);
+    b->sprite_index = kSprBody;
+    struct Case {
+        double x, y;
+        bool meets;
+    };
+    const Case cases[] = {
+        {108, 100, false},   // standing on the wall's top: feet row just above it
+        {108, 100.5, true},  // half a pixel lower overlaps
+        {108, 101, true},    // one pixel lower overlaps
+        {95, 110, false},    // right edge touches the wall's left edge
+        {95.01, 110, true},
+        {121, 110, false},   // left edge touches the wall's right edge
+        {120.99, 110, true},
+        {108, 136, false},   // head touches the wall's bottom
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(h.world().place_meeting(*b, c.x, c.y, kSolid), c.meets) << c.x << "," << c.y;
+    // A query never finds the caller, and point queries can leave one out.
+    EXPECT_FALSE(h.world().place_meeting(*wall, wall->x, wall->y, kWall));
+    EXPECT_EQ(h.world().instance_position(100, 100, kWall), wall);
+    EXPECT_EQ(h.world().instance_position(116, 100, kWall), nullptr);
+    EXPECT_EQ(h.world().instance_position(100, 100, kWall, wall), nullptr);
+}
+
+TEST(WorldCollision, EventsRunEveryFrameWithPositionsAfterMotion) {
+    Fixture f;
+    rt::Headless h(f.kinds, f.sprites, 360, 202, false);
+    rt::Instance* wall = h.world().create(kWall, 40, 0);
+    wall->sprite_index = kSprWall;
+    auto* probe = static_cast<Logger*>(h.world().create(kProbe, 20, 0));
+    probe->sprite_index = kSprWall;
+    probe->set_hspeed(4);  // 20..36 -> 24..40 (touching) -> 28..44 (overlap)
+    std::vector<std::string> hits;
+    for (int i = 0; i < 3; ++i) {
+        event_log().clear();
+        h.step();
+        for (const auto& e : event_log())
+            if (e.rfind("probe:hit", 0) == 0) hits.push_back(e);
+    }
+    EXPECT_EQ(hits, (std::vector<std::string>{"probe:hit@40,28", "probe:hit@40,32"}));
+}
+
+TEST(WorldCollision, ADestroyedInstanceGetsNoFurtherContactThatFrame) {
+    Fixture f;
+    rt::Headless h(f.kinds, f.sprites, 360, 202, false);
+    rt::Instance* b = h.world().create(kBody, 50, 50);
+    b->sprite_index = kSprBody;
+    for (int i = 0; i < 2; ++i) h.world().create(kHazard, 50, 40)->sprite_index = kSprWall;
+    h.step();
+    EXPECT_EQ(f.hazard_hits, 1);
+    EXPECT_EQ(h.world().count(kBody), 0);
+}
+
+TEST(WorldCollision, NearestAndFirstFollowPositionAndCreation) {
+    Fixture f;
+    rt::Headless h(f.kinds, f.sprites, 360, 202, false);
+    rt::Instance* a = h.world().create(kWall, 10, 0);
+    rt::Instance* b = h.world().create(kWall, 30, 0);
+    rt::Instance* c = h.world().create(kSolid, 24, 0);
+    EXPECT_EQ(h.world().nearest(25, 0, kSolid), c);
+    EXPECT_EQ(h.world().nearest(25, 0, kSolid, c), b);
+    EXPECT_EQ(h.world().nearest(25, 0, kWall), b);
+    EXPECT_EQ(h.world().first(kSolid), a);
+    EXPECT_EQ(h.world().count(kSolid), 3);
+    EXPECT_EQ(h.world().count(kWall), 2);
+}
+
+}  // namespace
