@@ -12,13 +12,17 @@ namespace {
 enum : rt::KindId { kSolid = 1, kMover = 2 };
 enum : rt::SpriteId { kSprSolid = 1, kSprMover = 2 };
 
-// Bounces off solids: one mask test per axis each step, like a walking body.
+// Bounces off solids and the room's edges: one mask test per axis each step, like a walking
+// body.
 class Mover : public rt::Instance {
 public:
     void on_step() override {
         rt::World& w = world();
-        if (w.place_meeting(*this, x + hspeed(), y, kSolid)) set_hspeed(-hspeed());
-        if (w.place_meeting(*this, x, y + vspeed(), kSolid)) set_vspeed(-vspeed());
+        const double nx = x + hspeed(), ny = y + vspeed();
+        if (nx < 0 || nx > w.room_width || w.place_meeting(*this, nx, y, kSolid))
+            set_hspeed(-hspeed());
+        if (ny < 0 || ny > w.room_height || w.place_meeting(*this, x, ny, kSolid))
+            set_vspeed(-vspeed());
     }
 };
 
@@ -132,7 +136,7 @@ BENCHMARK(BM_DrawBusyFrameRuntime)->Unit(benchmark::kMillisecond);
 // The same draws issued straight to SDL, as the yardstick.
 void BM_DrawBusyFrameRawSdl(benchmark::State& state) {
     DrawScene s;
-    SDL_Texture* target = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGBA8888,
+    SDL_Texture* target = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888,
                                             SDL_TEXTUREACCESS_TARGET, kDrawW, kDrawH);
     std::vector<uint8_t> px(16 * 16 * 4);
     for (size_t i = 0; i < px.size(); i += 4) {

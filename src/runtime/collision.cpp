@@ -70,11 +70,12 @@ void World::grid_remove(Instance& inst) const {
     for (int cy = c.cy0; cy <= c.cy1; ++cy)
         for (int cx = c.cx0; cx <= c.cx1; ++cx) {
             auto& cell = grid_.cells[static_cast<size_t>(cy) * grid_.cols + cx];
-            auto it = std::find(cell.begin(), cell.end(), &inst);
-            if (it != cell.end()) {
-                *it = cell.back();
-                cell.pop_back();
-            }
+            for (auto& e : cell)
+                if (e.inst == &inst) {
+                    e = cell.back();
+                    cell.pop_back();
+                    break;
+                }
         }
     c.cx1 = -1;
 }
@@ -104,7 +105,17 @@ void World::sync(Instance& inst) const {
         y0 = cell_of(c.box.y1, grid_.rows);
         y1 = cell_of(c.box.y2, grid_.rows);
     }
-    if (x0 == c.cx0 && x1 == c.cx1 && y0 == c.cy0 && y1 == c.cy1) return;
+    if (x0 == c.cx0 && x1 == c.cx1 && y0 == c.cy0 && y1 == c.cy1) {
+        // Same cells: refresh the copies of the box.
+        for (int cy = y0; cy <= y1; ++cy)
+            for (int cx = x0; cx <= x1; ++cx)
+                for (auto& e : grid_.cells[static_cast<size_t>(cy) * grid_.cols + cx])
+                    if (e.inst == &inst) {
+                        e.box = c.box;
+                        break;
+                    }
+        return;
+    }
     grid_remove(inst);
     c.cx0 = x0;
     c.cx1 = x1;
@@ -112,7 +123,8 @@ void World::sync(Instance& inst) const {
     c.cy1 = y1;
     for (int cy = y0; cy <= y1; ++cy)
         for (int cx = x0; cx <= x1; ++cx)
-            grid_.cells[static_cast<size_t>(cy) * grid_.cols + cx].push_back(&inst);
+            grid_.cells[static_cast<size_t>(cy) * grid_.cols + cx].push_back(
+                GridEntry{c.box, &inst, inst.kind});
 }
 
 void World::expose(Instance* inst) const {
@@ -145,16 +157,20 @@ void World::for_overlapping(const Box& box, KindId kind, const Instance* exclude
     };
     const int x0 = cell_of(box.x1, grid_.cols), x1 = cell_of(box.x2, grid_.cols);
     const int y0 = cell_of(box.y1, grid_.rows), y1 = cell_of(box.y2, grid_.rows);
+    const bool one_cell = x0 == x1 && y0 == y1;
     const uint32_t stamp = ++query_stamp_;
     for (int cy = y0; cy <= y1; ++cy)
         for (int cx = x0; cx <= x1; ++cx)
-            for (Instance* i : grid_.cells[static_cast<size_t>(cy) * grid_.cols + cx]) {
-                if (i->cache_.stamp == stamp) continue;
-                i->cache_.stamp = stamp;
-                if (i == exclude || i->destroyed_ || !i->active_ ||
-                    !kinds_.matches(i->kind, kind))
-                    continue;
-                if (i->cache_.box.overlaps(box)) fn(i);
+            for (const GridEntry& e : grid_.cells[static_cast<size_t>(cy) * grid_.cols + cx]) {
+                if (!e.box.overlaps(box) || !kinds_.matches(e.kind, kind)) continue;
+                Instance* i = e.inst;
+                if (i == exclude || !i->active_) continue;
+                // An instance spanning several cells of the query is reported once.
+                if (!one_cell) {
+                    if (i->cache_.stamp == stamp) continue;
+                    i->cache_.stamp = stamp;
+                }
+                if (!fn(i)) return;
             }
 }
 
@@ -169,7 +185,10 @@ std::vector<Instance*> World::instance_place_list(const Instance& self, double x
 
 bool World::place_meeting(const Instance& self, double x, double y, KindId kind) const {
     bool found = false;
-    for_overlapping(bbox_at(self, x, y), kind, &self, [&](Instance*) { found = true; });
+    for_overlapping(bbox_at(self, x, y), kind, &self, [&](Instance*) {
+        found = true;
+        return false;
+    });
     return found;
 }
 
@@ -184,6 +203,7 @@ Instance* World::collision_box(const Box& box, KindId kind, const Instance* excl
     Instance* best = nullptr;
     for_overlapping(box, kind, exclude, [&](Instance* i) {
         if (!best || i->serial_ < best->serial_) best = i;
+        return true;
     });
     expose(best);
     return best;
@@ -192,7 +212,10 @@ Instance* World::collision_box(const Box& box, KindId kind, const Instance* excl
 std::vector<Instance*> World::collision_box_list(const Box& box, KindId kind,
                                                  const Instance* exclude) const {
     std::vector<Instance*> out;
-    for_overlapping(box, kind, exclude, [&](Instance* i) { out.push_back(i); });
+    for_overlapping(box, kind, exclude, [&](Instance* i) {
+        out.push_back(i);
+        return true;
+    });
     std::sort(out.begin(), out.end(),
               [](const Instance* a, const Instance* b) { return a->serial_ < b->serial_; });
     for (Instance* i : out) expose(i);

@@ -8,16 +8,27 @@
 
 namespace rt {
 
+namespace {
+// Sprite numbers below this are looked up through a direct index.
+constexpr SpriteId kDenseLimit = 1 << 16;
+}  // namespace
+
 bool SpriteRegistry::add(SpriteInfo info) {
     if (info.id < 0) return false;
     remove(info.id);
     if (!info.name.empty()) by_name_[info.name] = info.id;
     const SpriteId id = info.id;
-    by_id_[id] = std::move(info);
+    const SpriteInfo* stored = &(by_id_[id] = std::move(info));
+    if (id < kDenseLimit) {
+        if (static_cast<size_t>(id) >= dense_.size()) dense_.resize(id + 1, nullptr);
+        dense_[id] = stored;
+    }
     return true;
 }
 
 const SpriteInfo* SpriteRegistry::get(SpriteId id) const {
+    if (id >= 0 && id < kDenseLimit)
+        return static_cast<size_t>(id) < dense_.size() ? dense_[id] : nullptr;
     auto it = by_id_.find(id);
     return it == by_id_.end() ? nullptr : &it->second;
 }
@@ -34,6 +45,7 @@ void SpriteRegistry::remove(SpriteId id) {
     auto named = by_name_.find(it->second.name);
     if (named != by_name_.end() && named->second == id) by_name_.erase(named);
     by_id_.erase(it);
+    if (id < kDenseLimit && static_cast<size_t>(id) < dense_.size()) dense_[id] = nullptr;
 }
 
 SpriteId SpriteRegistry::next_free_id() const {

@@ -47,6 +47,8 @@ class SpriteRegistry {
   private:
     std::unordered_map<SpriteId, SpriteInfo> by_id_;
     std::unordered_map<std::string, SpriteId> by_name_;
+    // Direct index for the sprite numbers in use (the hot path of drawing and collision).
+    std::vector<const SpriteInfo*> dense_;
 };
 
 // Reads the manifest written by the sprite compiler (JSON, see tools/spritec).

@@ -271,16 +271,19 @@ std::vector<Instance*> World::inactive(KindId kind) const {
 
 // --- The frame -----------------------------------------------------------------------------
 
-void World::run_phase(const std::function<void(Instance&)>& fn) {
-    // Positions written through pointers kept from earlier events are caught here.
+void World::sync_all() {
     flush_exposed();
     for (Instance* i : order_) sync(*i);
+}
+
+void World::run_phase(const std::function<void(Instance&)>& fn, bool sync_after) {
+    flush_exposed();
     const std::vector<Instance*> snapshot = order_;
     for (Instance* i : snapshot) {
         if (i->destroyed_ || !i->active_) continue;
         fn(*i);
-        if (!i->destroyed_) sync(*i);
-        flush_exposed();
+        if (sync_after && !i->destroyed_) sync(*i);
+        if (!exposed_.empty()) flush_exposed();
     }
 }
 
@@ -296,6 +299,8 @@ void World::motion(Instance& i) {
 }
 
 void World::collisions() {
+    // Positions written through pointers kept from earlier events are caught here.
+    sync_all();
     run_phase([this](Instance& self) {
         const KindInfo* info = kinds_.get(self.kind);
         if (!info || info->collisions.empty()) return;
@@ -313,7 +318,7 @@ void World::collisions() {
                 if (!other->destroyed_) sync(*other);
             }
         }
-    });
+    }, false);
 }
 
 void World::animate(Instance& i) {
@@ -324,21 +329,25 @@ void World::animate(Instance& i) {
     if (i.image_index >= n) {
         i.image_index -= n * std::floor(i.image_index / n);
         i.on_animation_end();
+        if (!i.destroyed_) sync(i);
     } else if (i.image_index < 0) {
         i.image_index += n * std::ceil(-i.image_index / n);
         if (i.image_index >= n) i.image_index -= n;
         i.on_animation_end();
+        if (!i.destroyed_) sync(i);
     }
 }
 
 void World::outside(Instance& i) {
-    Box b = bbox(i);
+    sync(i);
+    Box b = i.cache_.box;
     if (b.empty()) b = Box{i.x, i.y, std::nextafter(i.x, i.x + 1), std::nextafter(i.y, i.y + 1)};
     const Box room{0, 0, static_cast<double>(room_width), static_cast<double>(room_height)};
     const bool out = !b.overlaps(room);
     if (out && !i.outside_) {
         i.outside_ = true;
         i.on_outside_room();
+        if (!i.destroyed_) sync(i);
     } else if (!out) {
         i.outside_ = false;
     }
@@ -353,23 +362,26 @@ void World::frame(bool with_draw) {
     for (const PadEvent& e : input_->take_pad_events())
         run_phase([&](Instance& i) { i.on_system_event(e); });
     run_phase([](Instance& i) { i.on_begin_step(); });
-    run_phase([](Instance& i) {
-        for (int a = 0; a < kAlarmCount; ++a) {
-            if (i.alarm[a] > 0 && --i.alarm[a] == 0) {
-                i.alarm[a] = -1;
-                i.on_alarm(a);
-                if (i.destroyed() || !i.active()) return;
+    run_phase(
+        [this](Instance& i) {
+            for (int a = 0; a < kAlarmCount; ++a) {
+                if (i.alarm[a] > 0 && --i.alarm[a] == 0) {
+                    i.alarm[a] = -1;
+                    i.on_alarm(a);
+                    if (i.destroyed() || !i.active()) return;
+                    sync(i);
+                }
             }
-        }
-    });
+        },
+        false);
     for (int key = 1; key < vk::kCount; ++key)
         if (input_->key_pressed(key)) run_phase([key](Instance& i) { i.on_key_press(key); });
     run_phase([](Instance& i) { i.on_step(); });
     run_phase([this](Instance& i) { motion(i); });
     collisions();
     run_phase([](Instance& i) { i.on_end_step(); });
-    run_phase([this](Instance& i) { animate(i); });
-    run_phase([this](Instance& i) { outside(i); });
+    run_phase([this](Instance& i) { animate(i); }, false);
+    run_phase([this](Instance& i) { outside(i); }, false);
     if (with_draw) draw();
     end_frame();
 }

@@ -94,6 +94,8 @@ public:
     const KindRegistry& kinds() const { return kinds_; }
     SpriteRegistry& sprites() { return sprites_; }
     const SpriteRegistry& sprites() const { return sprites_; }
+    // The game's own state, for kinds to reach through their world; the runtime never reads it.
+    void* context = nullptr;
     // Problems in room data and similar go here (standard error by default).
     std::function<void(const std::string&)> report;
 
@@ -212,7 +214,9 @@ public:
 private:
     Instance* make(KindId kind, double x, double y, const std::string& layer, bool run_create);
     void run_create(Instance& inst);
-    void run_phase(const std::function<void(Instance&)>& fn);
+    // Runs `fn` for every instance of the phase's snapshot; with `sync_after` the spatial
+    // index follows each instance right after.
+    void run_phase(const std::function<void(Instance&)>& fn, bool sync_after = true);
     void motion(Instance& inst);
     void collisions();
     void animate(Instance& inst);
@@ -234,6 +238,7 @@ private:
     void grid_remove(Instance& inst) const;
     void expose(Instance* inst) const;
     void flush_exposed() const;
+    void sync_all();
     void sync_exposed() const;
     template <class Fn>
     void for_overlapping(const Box& box, KindId kind, const Instance* exclude, Fn&& fn) const;
@@ -270,10 +275,16 @@ private:
     uint64_t frame_number_ = 0;
     bool quit_ = false;
     std::vector<Instance*> scratch_;
+    // A cell keeps a copy of each box, so queries test boxes without touching instances.
+    struct GridEntry {
+        Box box;
+        Instance* inst;
+        KindId kind;
+    };
     struct Grid {
         double cell = 64;
         int cols = 1, rows = 1;
-        std::vector<std::vector<Instance*>> cells;
+        std::vector<std::vector<GridEntry>> cells;
     };
     mutable Grid grid_;
     mutable std::vector<Instance*> exposed_;
