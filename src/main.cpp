@@ -1,6 +1,8 @@
 // Starts the game in a window.
 #include <cstdio>
 
+#include "game/framework/startup.hpp"
+#include "game/framework/state.hpp"
 #include "game/game.hpp"
 #include "runtime/app.hpp"
 
@@ -27,10 +29,12 @@ int main(int, char**) {
 
     rt::World world(kinds, sprites);
     world.attach(app.graphics(), app.audio(), app.input(), app.display());
-    world.random().seed_from_clock();
+    game::GameState gs;
+    game::bind_state(world, gs);
+    game::bind_globals(world, gs);
     game::load_world_assets(world, assets);
-    const rt::RoomId first = game::first_room(world);
-    if (first == rt::kNone || !world.start_room(first)) {
+    game::add_code_rooms(world);
+    if (!world.start_room(game::kFirstRoom)) {
         std::fprintf(stderr, "no room to start in\n");
         return 1;
     }

@@ -7,6 +7,17 @@
 #include <nlohmann/json.hpp>
 
 #include "game/dev_room.hpp"
+#include "game/framework/camera.hpp"
+#include "game/framework/game_control.hpp"
+#include "game/framework/inputs.hpp"
+#include "game/framework/screen.hpp"
+#include "game/framework/sound.hpp"
+#include "game/framework/stage_end.hpp"
+#include "game/framework/stage_setup.hpp"
+#include "game/framework/standins.hpp"
+#include "game/framework/startup.hpp"
+#include "game/framework/state.hpp"
+#include "game/framework/util.hpp"
 #include "runtime/audio.hpp"
 #include "runtime/room_loader.hpp"
 
@@ -16,8 +27,32 @@ namespace fs = std::filesystem;
 
 bool register_kinds(rt::KindRegistry& kinds, std::string& error) {
     dev::register_kinds(kinds);
+    register_stage_setup_kinds(kinds);
+    register_game_control_kinds(kinds);
+    register_stage_end_kinds(kinds);
+    register_camera_kinds(kinds);
+    register_screen_kinds(kinds);
+    register_inputs_kinds(kinds);
+    register_sound_kinds(kinds);
+    register_util_kinds(kinds);
+    standin::register_kinds(kinds);
     return kinds.finalise(error);
 }
+
+void bind_globals(rt::World& world, GameState& gs) {
+    rt::Globals& g = world.globals();
+    g.bind_real("opt_skill", &gs.opt.opt_skill);
+    g.bind_real("obstacle_next_max", &gs.stage.obstacle_next_max);
+    g.bind_real("obstacle_step", &gs.stage.obstacle_step);
+    g.constant("MODE_WALK", 0);
+    g.constant("MODE_JUMP", 1);
+    g.constant("MODE_CLIMB", 2);
+    g.constant("MODE_HIT", 3);
+    g.constant("MODE_AFTERFIRE", 4);
+    g.constant("MODE_REST", 5);
+}
+
+void add_code_rooms(rt::World& world) { add_first_room(world); }
 
 std::string asset_dir() {
     // Next to the executable first (an installed or copied build), then the build tree.
@@ -75,6 +110,5 @@ void load_world_assets(rt::World& world, const std::string& dir) {
     if (ec) world.report("rooms: cannot read " + rooms.string() + ": " + ec.message());
 }
 
-rt::RoomId first_room(const rt::World& world) { return world.find_room("rm_dev"); }
 
 }  // namespace game

@@ -9,9 +9,15 @@
 
 namespace game {
 
+struct GameState;
+
 // Registers every kind of the game. Returns false with a reason when the kinds do not form
 // a valid tree.
 bool register_kinds(rt::KindRegistry& kinds, std::string& error);
+
+// Makes the game-wide values that room settings may name (globals and constants) known to
+// the world.
+void bind_globals(rt::World& world, GameState& gs);
 
 // Where the built assets (sprite sheets, sounds, rooms) are found.
 std::string asset_dir();
@@ -22,7 +28,7 @@ bool load_sprites(rt::SpriteRegistry& sprites, const std::string& dir);
 // Loads the sound manifest and every room file into the world, reporting what is wrong.
 void load_world_assets(rt::World& world, const std::string& dir);
 
-// The room the game starts in.
-rt::RoomId first_room(const rt::World& world);
+// Adds the rooms made in code (the first room, whose creation runs the start-up).
+void add_code_rooms(rt::World& world);
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <numbers>
 
 namespace sfxgen {
@@ -11,15 +12,16 @@ namespace {
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kMaxCutoffShare = 0.45;  // highest cut-off as a share of the sample rate
 constexpr double kMinCutoffHz = 10.0;
-constexpr double kEchoTailDb = -60.0;     // echo repeats are kept down to this level
-constexpr double kDcBlockHz = 8.0;        // corner of the offset-removing high-pass
-constexpr double kSilenceDb = -70.0;      // below the peak by this much counts as silence
+constexpr double kEchoTailDb = -60.0;  // echo repeats are kept down to this level
+constexpr double kDcBlockHz = 8.0;     // corner of the offset-removing high-pass
+constexpr double kSilenceDb = -70.0;   // below the peak by this much counts as silence
 constexpr double kEndFadeSeconds = 0.004;
-constexpr double kLimiterRefShare = 0.999;  // the level 99.9 % of the samples stay under...
-constexpr double kLimiterRefLevel = 0.70;   // ...is set to this before the knee
-constexpr double kLimiterKnee = 0.75;       // above this the curve bends towards 1
+constexpr double kLimiterLookahead = 0.004;  // seconds the limiter looks ahead (and behind)
+constexpr double kLimiterRelease = 0.06;     // seconds it takes to recover after a peak
 
-double db_to_gain(double db) { return std::pow(10.0, db / 20.0); }
+double db_to_gain(double db) {
+    return std::pow(10.0, db / 20.0);
+}
 
 // PolyBLEP residual that rounds off a unit step at phase 0.
 double poly_blep(double t, double dt) {
@@ -44,14 +46,18 @@ uint64_t Rng::next() {
     return z ^ (z >> 31);
 }
 
-double Rng::uniform() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
+double Rng::uniform() {
+    return static_cast<double>(next() >> 11) * 0x1.0p-53;
+}
 
 uint64_t mix_seed(uint64_t a, uint64_t b) {
     Rng r(a * 0x2545F4914F6CDD1Dull + b);
     return r.next();
 }
 
-double sine_wave(double phase) { return std::sin(kTwoPi * phase); }
+double sine_wave(double phase) {
+    return std::sin(kTwoPi * phase);
+}
 
 double triangle_wave(double phase) {
     return phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase;
@@ -96,8 +102,7 @@ double Svf::process(double x, Mode mode) {
     return v2;
 }
 
-double adsr(double t, double attack, double decay, double sustain, double release,
-            double gate) {
+double adsr(double t, double attack, double decay, double sustain, double release, double gate) {
     auto held = [&](double u) {
         if (u < attack) return u / attack;
         if (u < attack + decay) {
@@ -169,23 +174,44 @@ void normalise_peak(std::vector<float>& buf, double peak_db) {
     for (float& s : buf) s = static_cast<float>(s * g);
 }
 
-void soft_limit(std::vector<float>& buf, double ceiling_db) {
+void level_and_limit(std::vector<float>& buf, double loudness_db, double ceiling_db) {
     if (buf.empty()) return;
-    std::vector<float> mags(buf.size());
-    std::transform(buf.begin(), buf.end(), mags.begin(), [](float s) { return std::fabs(s); });
-    const size_t nth = static_cast<size_t>(kLimiterRefShare * (mags.size() - 1));
-    std::nth_element(mags.begin(), mags.begin() + nth, mags.end());
-    const double ref = mags[nth];
-    if (ref <= 0.0) return;
-    const double g = kLimiterRefLevel / ref;
-    const double room = 1.0 - kLimiterKnee;
-    for (float& s : buf) {
-        const double x = s * g;
-        const double m = std::fabs(x);
-        const double y = m <= kLimiterKnee ? m : kLimiterKnee + room * std::tanh((m - kLimiterKnee) / room);
-        s = static_cast<float>(std::copysign(y, x));
+    double sum = 0.0;
+    for (float v : buf) sum += static_cast<double>(v) * v;
+    const double rms = std::sqrt(sum / buf.size());
+    if (rms <= 0.0) return;
+    const double pre = db_to_gain(loudness_db) / rms;
+    const double ceiling = db_to_gain(ceiling_db);
+    const size_t n = buf.size();
+    const size_t look = static_cast<size_t>(kLimiterLookahead * kSampleRate);
+
+    // Loudest level within `look` samples either side (a sliding maximum).
+    std::vector<float> around(n);
+    std::deque<size_t> window;  // indices of falling magnitudes
+    auto mag = [&](size_t i) { return std::fabs(buf[i]) * pre; };
+    size_t next = 0;
+    for (size_t i = 0; i < n; ++i) {
+        for (; next < n && next <= i + look; ++next) {
+            while (!window.empty() && mag(window.back()) <= mag(next)) window.pop_back();
+            window.push_back(next);
+        }
+        while (window.front() + look < i) window.pop_front();
+        around[i] = static_cast<float>(mag(window.front()));
     }
-    normalise_peak(buf, ceiling_db);
+    // Gain: what keeps that level under the ceiling, recovering slowly after a peak and
+    // ramping down ahead of one.
+    std::vector<float> gain(n);
+    const double recover = 1.0 - std::exp(-1.0 / (kLimiterRelease * kSampleRate));
+    double g = 1.0;
+    for (size_t i = 0; i < n; ++i) {
+        const double target = around[i] > ceiling ? ceiling / around[i] : 1.0;
+        g = target < g ? target : g + (target - g) * recover;
+        gain[i] = static_cast<float>(g);
+    }
+    const float ramp = 1.0f / static_cast<float>(std::max<size_t>(look, 1));
+    for (size_t i = n - 1; i-- > 0;) gain[i] = std::min(gain[i], gain[i + 1] + ramp);
+    for (size_t i = 0; i < n; ++i) buf[i] = static_cast<float>(buf[i] * pre * gain[i]);
+    if (peak_of(buf) > ceiling) normalise_peak(buf, ceiling_db);
 }
 
 }  // namespace sfxgen

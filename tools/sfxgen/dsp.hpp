@@ -11,7 +11,7 @@ constexpr int kSampleRate = 22050;  // samples per second of every sound we writ
 
 // Deterministic pseudo-random numbers (SplitMix64), so a source always renders alike.
 class Rng {
-public:
+  public:
     explicit Rng(uint64_t seed) : state_(seed) {}
     uint64_t next();
     // Uniform in [0, 1).
@@ -19,7 +19,7 @@ public:
     // Uniform in [-1, 1).
     double bipolar() { return uniform() * 2.0 - 1.0; }
 
-private:
+  private:
     uint64_t state_;
 };
 
@@ -36,21 +36,20 @@ double square_wave(double phase, double dphase, double duty);
 
 // A two-pole state-variable filter (trapezoidal form, stable under fast cut-off changes).
 class Svf {
-public:
+  public:
     enum class Mode { Low, High, Band };
     // `q` 0.707 is flat; higher values ring at the cut-off.
     void set(double cutoff_hz, double q);
     double process(double x, Mode mode);
 
-private:
+  private:
     double a1_ = 1.0, a2_ = 0.0, a3_ = 0.0, k_ = 1.414;
     double ic1_ = 0.0, ic2_ = 0.0;
 };
 
 // ADSR level at `t` seconds for a note held `gate` seconds: linear attack, curved decay to
 // `sustain`, then from the level reached at `gate` a curved release to exactly 0.
-double adsr(double t, double attack, double decay, double sustain, double release,
-            double gate);
+double adsr(double t, double attack, double decay, double sustain, double release, double gate);
 
 // Feedback echo: each repeat `delay_s` later and `feedback` times quieter, mixed in at `mix`.
 // Grows `buf` by the tail the repeats need to fall below -60 dB.
@@ -69,8 +68,9 @@ double peak_of(const std::vector<float>& buf);
 // Scales so the largest sample sits at `peak_db` dBFS (no change for silence).
 void normalise_peak(std::vector<float>& buf, double peak_db);
 
-// Soft-knee limiter: levels the loudest peaks into a gentle curve, then normalises to
-// `ceiling_db`, so a dense mix never clips.
-void soft_limit(std::vector<float>& buf, double ceiling_db);
+// Brings a whole mix to an average (RMS) level of `loudness_db` dBFS, then holds every peak
+// under `ceiling_db` with a look-ahead limiter that turns the gain down smoothly around it,
+// so a dense mix never clips.
+void level_and_limit(std::vector<float>& buf, double loudness_db, double ceiling_db);
 
 }  // namespace sfxgen

@@ -12,6 +12,7 @@ namespace {
 
 constexpr double kEffectPeakDb = -1.0;  // default loudest sample of an effect, dBFS
 constexpr int kMaxSoundId = 999;
+constexpr double kLongestEcho = 2.0;  // seconds between repeats
 
 struct EffectEcho {
     double delay = 0.0, feedback = 0.0, mix = 0.0;
@@ -47,10 +48,11 @@ bool build_effect(const std::vector<SourceLine>& lines, const std::string& name,
         } else if (w[0] == "echo") {
             ok = w.size() == 4 && parse_time(w[1], 0.0, echo.delay, message) &&
                  parse_number(w[2], echo.feedback) && parse_number(w[3], echo.mix) &&
-                 echo.feedback >= 0.0 && echo.feedback < 1.0 && echo.mix >= 0.0 &&
-                 echo.mix <= 1.0;
+                 echo.delay <= kLongestEcho && echo.feedback >= 0.0 && echo.feedback <= 0.95 &&
+                 echo.mix >= 0.0 && echo.mix <= 1.0;
             if (!ok && message.empty()) {
-                message = "'echo' takes a delay, a feedback below 1 and a mix from 0 to 1";
+                message =
+                    "'echo' takes a delay (up to 2 s), a feedback (0 to 0.95) and a mix (0 to 1)";
             }
         } else if (w[0] == "layer") {
             voice.emplace_back();

@@ -50,9 +50,16 @@ int main(int argc, char** argv) {
     std::vector<Sound> sounds(sources.size());
     std::vector<std::string> errors(sources.size());
     std::vector<char> ok(sources.size(), 0);
+    // Music first: the long renders start early and the short effects fill the gaps.
+    std::vector<size_t> order(sources.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_partition(order.begin(), order.end(), [&](size_t i) {
+        return std::filesystem::path(sources[i]).extension() == ".mus";
+    });
     std::atomic<size_t> next{0};
     auto work = [&]() {
-        for (size_t i = next++; i < sources.size(); i = next++) {
+        for (size_t k = next++; k < order.size(); k = next++) {
+            const size_t i = order[k];
             ok[i] = render_source(sources[i], sounds[i], errors[i]);
         }
     };
@@ -64,6 +71,7 @@ int main(int argc, char** argv) {
 
     bool failed = false;
     std::map<int, std::string> by_id;
+    std::map<std::string, std::string> by_name;
     for (size_t i = 0; i < sources.size(); ++i) {
         if (!ok[i]) {
             std::fprintf(stderr, "sfxgen: %s\n", errors[i].c_str());
@@ -74,6 +82,12 @@ int main(int argc, char** argv) {
         if (!fresh) {
             std::fprintf(stderr, "sfxgen: %s: id %d is also used by %s\n", sources[i].c_str(),
                          sounds[i].id, it->second.c_str());
+            failed = true;
+        }
+        const auto [nit, fresh_name] = by_name.emplace(sounds[i].name, sources[i]);
+        if (!fresh_name) {
+            std::fprintf(stderr, "sfxgen: %s: the name %s is also used by %s\n", sources[i].c_str(),
+                         sounds[i].name.c_str(), nit->second.c_str());
             failed = true;
         }
     }

@@ -76,9 +76,9 @@ inline bool parse_number(std::string_view word, double& out) {
 }
 
 // Reads a duration: seconds, or rows with an `r` suffix ("3r") when `row_seconds` is above 0
-// (music). Returns false, with a message in `error`, for anything else or a negative time.
-inline bool parse_time(std::string_view word, double row_seconds, double& out,
-                       std::string& error) {
+// (music). Returns false, with a message in `error`, for anything else, a negative time or
+// one above 600 seconds.
+inline bool parse_time(std::string_view word, double row_seconds, double& out, std::string& error) {
     double scale = 1.0;
     if (!word.empty() && word.back() == 'r') {
         if (row_seconds <= 0.0) {
@@ -88,9 +88,14 @@ inline bool parse_time(std::string_view word, double row_seconds, double& out,
         scale = row_seconds;
         word.remove_suffix(1);
     }
+    constexpr double kLongestTime = 600.0;  // seconds; nothing we make lasts longer
     double v = 0.0;
     if (!parse_number(word, v) || v < 0.0) {
         error = "'" + std::string(word) + "' is not a time";
+        return false;
+    }
+    if (v * scale > kLongestTime) {
+        error = "'" + std::string(word) + "' is longer than 600 seconds";
         return false;
     }
     out = v * scale;
@@ -156,17 +161,19 @@ inline bool parse_note(std::string_view word, int& midi) {
 }
 
 // Frequency in Hz of a (possibly fractional) MIDI note number.
-inline double midi_to_hz(double midi) { return 440.0 * std::exp2((midi - 69.0) / 12.0); }
+inline double midi_to_hz(double midi) {
+    return 440.0 * std::exp2((midi - 69.0) / 12.0);
+}
 
 // Reads a note or a chord ("A3:m" root A3, minor triad) as MIDI numbers, lowest first.
 // Qualities: maj m 5 7 m7 maj7 sus2 sus4 dim aug add9 m9 oct. Returns false, with a message,
 // when the word is neither.
 inline bool parse_chord(std::string_view word, std::vector<int>& notes, std::string& error) {
     static const std::map<std::string, std::vector<int>, std::less<>> kQualities = {
-        {"maj", {0, 4, 7}},     {"m", {0, 3, 7}},         {"5", {0, 7, 12}},
-        {"7", {0, 4, 7, 10}},   {"m7", {0, 3, 7, 10}},    {"maj7", {0, 4, 7, 11}},
-        {"sus2", {0, 2, 7}},    {"sus4", {0, 5, 7}},      {"dim", {0, 3, 6}},
-        {"aug", {0, 4, 8}},     {"add9", {0, 4, 7, 14}},  {"m9", {0, 3, 7, 10, 14}},
+        {"maj", {0, 4, 7}},   {"m", {0, 3, 7}},        {"5", {0, 7, 12}},
+        {"7", {0, 4, 7, 10}}, {"m7", {0, 3, 7, 10}},   {"maj7", {0, 4, 7, 11}},
+        {"sus2", {0, 2, 7}},  {"sus4", {0, 5, 7}},     {"dim", {0, 3, 6}},
+        {"aug", {0, 4, 8}},   {"add9", {0, 4, 7, 14}}, {"m9", {0, 3, 7, 10, 14}},
         {"oct", {0, 12}},
     };
     const size_t colon = word.find(':');
@@ -202,28 +209,37 @@ inline bool is_name_char(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
 }
 
+constexpr size_t kMaxOrderItems = 100000;
+constexpr int kMaxTranspose = 96;  // semitones either way
+
 // Reads the "+N" / "-N" / "*N" suffixes after a name or a group.
-inline bool read_modifiers(std::string_view text, size_t& pos, int& transpose, int& repeat,
+inline bool read_modifiers(std::string_view text, size_t& pos, int& transpose, size_t& repeat,
                            std::string& error) {
     while (pos < text.size() && (text[pos] == '+' || text[pos] == '-' || text[pos] == '*')) {
         const char op = text[pos++];
         size_t end = pos;
         while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
-        int n = 0;
-        if (end == pos || std::from_chars(text.data() + pos, text.data() + end, n).ec !=
-                              std::errc()) {
+        size_t n = 0;
+        if (end == pos ||
+            std::from_chars(text.data() + pos, text.data() + end, n).ec != std::errc()) {
             error = std::string("'") + op + "' needs a whole number";
             return false;
         }
         pos = end;
         if (op == '*') {
-            if (n < 1) {
-                error = "a repeat count must be at least 1";
+            if (n < 1 || n > kMaxOrderItems / repeat) {
+                error = "a repeat count must be from 1 to " + std::to_string(kMaxOrderItems);
                 return false;
             }
             repeat *= n;
         } else {
-            transpose += op == '+' ? n : -n;
+            if (n > static_cast<size_t>(kMaxTranspose)) n = kMaxTranspose + 1;
+            transpose += op == '+' ? static_cast<int>(n) : -static_cast<int>(n);
+            if (transpose < -kMaxTranspose || transpose > kMaxTranspose) {
+                error =
+                    "a phrase is moved more than " + std::to_string(kMaxTranspose) + " semitones";
+                return false;
+            }
         }
     }
     return true;
@@ -232,7 +248,6 @@ inline bool read_modifiers(std::string_view text, size_t& pos, int& transpose, i
 inline bool parse_sequence(std::string_view text, size_t& pos, int depth,
                            std::vector<OrderItem>& out, std::string& error) {
     constexpr int kMaxDepth = 8;
-    constexpr size_t kMaxItems = 100000;
     while (pos < text.size()) {
         const char c = text[pos];
         if (std::isspace(static_cast<unsigned char>(c))) {
@@ -263,13 +278,14 @@ inline bool parse_sequence(std::string_view text, size_t& pos, int depth,
                 items.push_back({std::string(text.substr(start, pos - start)), 0});
             }
             int transpose = 0;
-            int repeat = 1;
+            size_t repeat = 1;
             if (!read_modifiers(text, pos, transpose, repeat, error)) return false;
-            if (out.size() + items.size() * static_cast<size_t>(repeat) > kMaxItems) {
+            if (items.size() > kMaxOrderItems / repeat ||
+                out.size() + items.size() * repeat > kMaxOrderItems) {
                 error = "the play order is too long";
                 return false;
             }
-            for (int r = 0; r < repeat; ++r) {
+            for (size_t r = 0; r < repeat; ++r) {
                 for (const OrderItem& item : items) {
                     out.push_back({item.phrase, item.transpose + transpose});
                 }
@@ -287,8 +303,7 @@ inline bool parse_sequence(std::string_view text, size_t& pos, int depth,
 // Expands a play order such as "intro (verse riff+5)*2 outro-12" into single phrases: a name
 // or a parenthesised group, then any of "+N"/"-N" (transpose by N semitones) and "*N"
 // (repeat N times). Appends to `out`. Returns false, with a message, on bad syntax.
-inline bool expand_order(std::string_view text, std::vector<OrderItem>& out,
-                         std::string& error) {
+inline bool expand_order(std::string_view text, std::vector<OrderItem>& out, std::string& error) {
     size_t pos = 0;
     return detail::parse_sequence(text, pos, 0, out, error);
 }

@@ -29,7 +29,7 @@ bool read_source(const std::string& path, bool allow_include, std::vector<Source
 struct Sound {
     int id = -1;
     std::string name;
-    bool streamed = false;  // music: long, looping, read from disk while it plays
+    bool streamed = false;       // music: long, looping, read from disk while it plays
     std::vector<float> samples;  // mono, at kSampleRate, within -1 to 1
 };
 

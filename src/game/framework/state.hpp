@@ -8,6 +8,7 @@
 
 #include "game/framework/inputs.hpp"
 #include "game/framework/missions.hpp"
+#include "game/framework/save_files.hpp"
 #include "game/framework/sound.hpp"
 #include "runtime/types.hpp"
 #include "runtime/world.hpp"
@@ -124,10 +125,18 @@ struct StageState {
     double canfiremaxchg = 1;
 };
 
+// Interface texts of the current language (the language tables fill them).
+struct Texts {
+    std::string L_DESTROY_THEM_ALL, L_GET_THE_LAST_ONE, L_JUST_TWO_LEFT, L_JUST_THREE_LET,
+        L_ENEMIES_REMAINING;
+};
+
 struct GameState {
     BuildSwitches sw;
+    Texts texts;
     Options opt;
     Progress prog;
+    SaveFilesState saves;
     MissionTable missions;
     Screen screen;
     PublishedView view;
@@ -142,6 +151,18 @@ struct GameState {
     rt::SpriteId pause_screenshot = rt::kNone;
     double pause_xscale = 0, pause_yscale = 0;
     double unlock_mission_animation = -1;
+    // Demo levels by number 1 to 4: their mission and stage; the one being played.
+    std::array<int, 5> demo_m{0, 1, 2, 1, 3}, demo_s{0, 1, 1, 3, 3};
+    int demo_n = 0;
+    // Pad buttons accepted when defining the pad controls, in order.
+    std::array<int, 8> joypad_button{32769, 32770, 32771, 32772, 32773, 32775, 32774, 32776};
+    // Advance widths of the small proportional font, by character code - 39.
+    std::array<int, 72> f7w{};
+    // Game colours.
+    rt::Rgb col_orange{255, 216, 0}, col_green{0, 255, 0}, col_red{255, 42, 0},
+        col_blue{109, 150, 255}, col_menu_hi{0, 255, 0};
+    // Draw depths the stage set-up applies.
+    double depth_enemy = 6, depth_enemy_gen = 7, depth_v_launcher = 8, depth_ladder = 9;
 };
 
 // The game state of the world (set by the start-up).

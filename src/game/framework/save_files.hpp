@@ -1,0 +1,79 @@
+// The settings file ("options.ini"), the progress files (one per save file and skill) and the
+// demo progress file, all small ini files in the working directory; plus the unlock rule and the
+// star total that follow from the progress.
+//
+// A file that is missing reads as defaults and is created by the first save. A file that exists
+// but cannot be read is left as it is for the rest of the run: it reads as defaults, is reported
+// once on standard error, and no later save replaces it. Every value read is brought into its
+// range. Every save replaces its file atomically.
+#pragma once
+
+#include <array>
+#include <set>
+#include <string>
+
+#include "runtime/ini.hpp"
+
+namespace game {
+
+struct GameState;
+
+// Size of the score tables kept aside below (1-based, index 0 unused); the same as the progress.
+constexpr int kSavedMissions = 6;
+constexpr int kSavedStages = 9;
+
+// What the save routines remember during one run.
+struct SaveFilesState {
+    // Files found unreadable this run: never read again, never written.
+    std::set<std::string> unreadable;
+    // Under the unlock-all switch: the scores the last progress load read, before they were
+    // raised to make every stage selectable. A save writes these instead of the raised ones.
+    bool real_scores_kept = false;
+    std::array<std::array<double, kSavedStages + 1>, kSavedMissions + 1> real_scores{};
+};
+
+// Name of the progress file of save file `save_no` at `skill`: "gamesave_2_1.ini". The skill is
+// rounded and brought into 0..2, so the name is always one of the game's own.
+std::string progress_file_name(int save_no, double skill);
+
+// Sets every saved option, the progress tables, the mission locks (mission 1 open, the rest
+// locked), the demo stars and the screen-shake state to their start-up values. With the
+// language switch off the language is English. Run once at start-up, before any load.
+void init_saveables(GameState& gs);
+
+// Writes every option to "options.ini". Returns false when the file was not written: it was
+// found unreadable (it is left untouched) or the write failed (the old file stays whole).
+bool save_options(GameState& gs);
+
+// Reads "options.ini" into the options. A missing file or key, or a value that is not a number,
+// leaves the value in memory; every value read is rounded and brought into its range. With the
+// language switch off the language is set to English whatever was read. Returns the file status.
+rt::IniFile::Status load_options(GameState& gs);
+
+// Writes the scores and spy bots of save file `save_no` at the current skill. Under the
+// unlock-all switch the scores last read are written, raised only by better stars since then.
+// Returns false when the file was not written (found unreadable, or the write failed).
+bool save_progress(GameState& gs, int save_no);
+
+// Reads the scores and spy bots of save file `save_no` at the current skill (-1 for a missing
+// file or key), then, under the unlock-all switch, raises every score to 1 (keeping the real ones
+// aside), and recomputes the star total (get_tot_stars). Returns the file status.
+rt::IniFile::Status load_progress(GameState& gs, int save_no);
+
+// Writes the best stars of the four demo levels to demo file `n`. Returns false when the file
+// was not written.
+bool save_demo_progress(GameState& gs, int n);
+
+// Reads the best stars of the four demo levels from demo file `n` (0 for a missing file or key).
+rt::IniFile::Status load_demo_progress(GameState& gs, int n);
+
+// Works out which missions are open: mission m + 1 (m = 1..5) opens when stage 9 of mission m or
+// stage 1 of mission m + 1 has a score above 0. Without `animate` every mission but the first is
+// locked first; with it, locks are only lifted and the last mission opened by this call is
+// recorded in unlock_mission_animation (which is -1 when none was).
+void check_unlock(GameState& gs, bool animate);
+
+// Sums the stage scores that are not -1 into temp_stars and returns the total as "N/270".
+std::string get_tot_stars(GameState& gs);
+
+}  // namespace game

@@ -1,0 +1,86 @@
+#include "game/framework/startup.hpp"
+
+#include "game/framework/missions.hpp"
+#include "game/framework/save_files.hpp"
+#include "game/framework/screen.hpp"
+#include "game/framework/sound.hpp"
+#include "game/framework/standins.hpp"
+#include "game/framework/state.hpp"
+
+namespace game {
+
+namespace {
+constexpr int kTitleMusic = 52;
+// Characters of the small font that are narrower or wider than the rest (index, width).
+constexpr int kFontDefaultWidth = 6;
+constexpr int kFontWidths[][2] = {{0, 4},  {7, 4},  {10, 4}, {34, 4}, {52, 4}, {35, 5},
+                                  {37, 5}, {38, 7}, {47, 7}, {48, 7}, {49, 7}};
+}  // namespace
+
+void init_globals(GameState& gs) {
+    init_voices(gs.sound);
+    gs.col_orange = {255, 216, 0};
+    gs.col_green = {0, 255, 0};
+    gs.col_red = {255, 42, 0};
+    gs.col_blue = {109, 150, 255};
+    gs.col_menu_hi = gs.col_green;
+    gs.veh_hits = 3;
+    gs.pause_screenshot = rt::kNone;
+    gs.pause_xscale = gs.pause_yscale = 0;
+    gs.maxDist = 500;
+    gs.depth_enemy = 6;
+    gs.depth_enemy_gen = 7;
+    gs.depth_v_launcher = 8;
+    gs.depth_ladder = 9;
+    gs.input.joy_pad = -1;
+    gs.f7w.fill(kFontDefaultWidth);
+    for (const auto& w : kFontWidths) gs.f7w[w[0]] = w[1];
+    gs.demo_m = {0, 1, 2, 1, 3};
+    gs.demo_s = {0, 1, 1, 3, 3};
+    gs.demo_n = 0;
+    gs.joypad_button = {32769, 32770, 32771, 32772, 32773, 32775, 32774, 32776};
+    gs.unlock_mission_animation = -1;
+    gs.prog.temp_stars = 0;
+}
+
+void init(rt::World& world) {
+    GameState& gs = state(world);
+    world.random().seed_from_clock();
+    gs.sw = BuildSwitches{};
+    gs.TOT_LIVES = 3;
+    gs.PLAYER_TOTAL_HITS = 3;
+    gs.PLAYER_FIRE_SCREENSHAKE = 1;
+    init_screen_sizes2(world);
+    init_saveables(gs);
+    init_globals(gs);
+    standin::init_plat_groups(gs);
+    load_options(gs);
+    set_fullscreen(world);
+    standin::set_language_text(gs);
+    if (gs.sw.demo_mode) load_demo_progress(gs, 1);
+    start_music(world, kTitleMusic);
+    gs.prog.m_locked[1] = 0;
+    if (gs.sw.unlock_all)
+        for (int m = 1; m <= kMissions; ++m) gs.prog.m_locked[m] = 0;
+    // The mission table is there before any stage can read it.
+    missions_init(gs);
+    const int next = after_startup_room(world);
+    if (next != rt::kNone) world.goto_room(next);
+}
+
+void add_first_room(rt::World& world) {
+    rt::RoomData first;
+    first.id = kFirstRoom;
+    first.name = kFirstRoomName;
+    first.creation = "init";
+    world.add_room(first);
+    world.add_room_routine("init", [](rt::World& w) { init(w); });
+}
+
+int after_startup_room(const rt::World& world) {
+    const int logo = world.find_room("rm_logo");
+    if (logo != rt::kNone) return logo;
+    return world.find_room("rm_dev");
+}
+
+}  // namespace game

@@ -1,0 +1,115 @@
+// Small routines many kinds share: probes that find the edge of a solid by marching the
+// caller's mask, a cosine ease, a decaying wobble, a bounded turn, view and room tests, a trail
+// of one-shot animations, the per-room set-up, a few text helpers, and the placed kind with the
+// two sound shortcut keys.
+//
+// Positions are room pixels, angles degrees counterclockwise with y growing downwards. Routines
+// that take an rt::Instance& run on behalf of that instance (its position, masks, depth).
+#pragma once
+
+#include <string>
+
+#include "runtime/instance.hpp"
+#include "runtime/kind.hpp"
+#include "runtime/types.hpp"
+#include "runtime/world.hpp"
+
+namespace game {
+
+// --- Probes ---------------------------------------------------------------------------------
+
+// Marches the caller's mask from (x, y) by (dx, dy) a step. At the first position where it
+// meets an instance of `kind` (or a descendant), returns that instance's near edge on the axis
+// of travel, read from its sprite in world.sprites(): moving right its left edge, left its right
+// edge (both with its horizontal scale), down its top, up its bottom (vertical edges unscaled).
+// A probe that passes the room edge in its direction of travel returns that edge (0, room
+// width or room height). An instance without a known sprite counts as a point at its position.
+// A zero step returns x without probing.
+double get_collision(rt::Instance& self, double x, double y, double dx, double dy, rt::KindId kind);
+
+// Marches the caller's mask from (x, y) by (dx, dy) while it still meets `kind`, and returns
+// the coordinate of the last position that met it: x - dx at the first free position when dx
+// is not 0, else y - dy (so a free start gives the start less one step). The room edges end
+// the march as for get_collision. A zero step returns x without probing.
+double get_collision_no(rt::Instance& self, double x, double y, double dx, double dy,
+                        rt::KindId kind);
+
+// --- Motion helpers ---------------------------------------------------------------------------
+
+// Puts the caller at progress p (0 to 1) of a cosine ease from (x1, y1) to (x2, y2).
+void ease(rt::Instance& self, double x1, double y1, double x2, double y2, double p);
+
+// A decaying wobble over progress p (0 to 1): -(1 - p) sin(p * cycles * 360 degrees); it is 0
+// at both ends and never larger than 1 - p.
+double oscillate(double p, double cycles);
+
+// The signed turn in degrees from `current` towards `wanted` the shorter way, limited to
+// plus or minus `max_turn`. Directions are expected in 0 to 360; an exactly opposite wanted
+// direction turns by -180 (limited).
+double turn_towards(double wanted, double max_turn, double current);
+
+// --- View and room tests ------------------------------------------------------------------
+
+// True when (x, y) lies outside view 0 widened by `margin` on every side (a point on the
+// widened edge is inside).
+bool outside_view(const rt::World& world, double margin, double x, double y);
+
+// Destroys the caller once it lies more than its sprite's width beyond the room's left or right
+// edge, or more than its sprite's height above or below the room. Returns true when it was
+// destroyed. Without a known sprite the margins are 0.
+bool destroy_off(rt::Instance& self);
+
+// Keeps the caller inside the room less the margins: x between `side` and room width - side,
+// y between `top_bottom` and room height - top_bottom. The caller's own speeds are passed in,
+// since they are fields of its kind: where x was held `xs` becomes 0, where y was held `ys`.
+void confine_room(rt::Instance& self, double side, double top_bottom, double& xs, double& ys);
+
+// --- Effects ------------------------------------------------------------------------------
+
+// Lays a trail of one-shot animations of `trail_kind` (the generic play-once-and-vanish effect)
+// from (x1, y1) towards (x2, y2), one every `spacing` pixels (the count rounded up): piece i of
+// n sits at i / n of the way, shows frame floor(frames * i / n) of `sprite` at animation speed
+// 0.5, 10 depths behind the caller, and drifts back towards the start at 2 * i / n pixels a
+// frame. A zero distance, a spacing that is not positive or a trail of over 100000 pieces lays
+// nothing.
+void make_trail(rt::Instance& self, double x1, double y1, double x2, double y2, rt::SpriteId sprite,
+                double spacing, rt::KindId trail_kind);
+
+// --- Rooms -----------------------------------------------------------------------------------
+
+// The per-room set-up: makes a gamepad watcher and a sound-lockout controller at (0, 0). It
+// does not look for existing ones, so every call adds a pair.
+void every_room_init(rt::World& world);
+
+// --- Text ----------------------------------------------------------------------------------
+
+// The text with spaces added in front up to `width` characters (a character written as several
+// UTF-8 bytes counts once); a text already that long or longer comes back whole.
+std::string pad_left_space(const std::string& text, int width);
+// The same for a number: whole numbers without decimals, others with up to two.
+std::string pad_left_space(double value, int width);
+
+// A text of the same number of characters in which every character but space, ",", "." and
+// "_" becomes a random capital from the world's generator ("A" and "Z" half as often as the
+// others). A character written as several UTF-8 bytes becomes one capital.
+std::string randomize_text(rt::World& world, const std::string& text);
+
+// True when `text` begins with `prefix` (always for an empty prefix).
+bool string_starts_with(const std::string& text, const std::string& prefix);
+
+// --- Sound shortcuts ----------------------------------------------------------------------
+
+// The S and M shortcut keys' actions: they do nothing in this game.
+void toggle_sfx(rt::World& world);
+void toggle_music(rt::World& world);
+
+// pers_options: a placed kind with no fields; pressing S runs toggle_sfx, M toggle_music.
+class PersOptions : public rt::Instance {
+  public:
+    void on_key_press(int key) override;
+};
+
+// Registers pers_options.
+void register_util_kinds(rt::KindRegistry& kinds);
+
+}  // namespace game
