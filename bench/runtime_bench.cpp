@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "game/framework/state.hpp"
+#include "game/game.hpp"
+#include "game/kinds.hpp"
 #include "runtime/headless.hpp"
 
 namespace {
@@ -16,12 +19,13 @@ enum : rt::SpriteId { kSprSolid = 1, kSprMover = 2 };
 // body.
 class Mover : public rt::Instance {
 public:
+    rt::KindId solid = kSolid;
     void on_step() override {
         rt::World& w = world();
         const double nx = x + hspeed(), ny = y + vspeed();
-        if (nx < 0 || nx > w.room_width || w.place_meeting(*this, nx, y, kSolid))
+        if (nx < 0 || nx > w.room_width || w.place_meeting(*this, nx, y, solid))
             set_hspeed(-hspeed());
-        if (ny < 0 || ny > w.room_height || w.place_meeting(*this, x, ny, kSolid))
+        if (ny < 0 || ny > w.room_height || w.place_meeting(*this, x, ny, solid))
             set_vspeed(-vspeed());
     }
 };
@@ -70,6 +74,57 @@ void BM_StepBusyRoom(benchmark::State& state) {
     state.SetLabel("per frame");
 }
 BENCHMARK(BM_StepBusyRoom)->Unit(benchmark::kMillisecond);
+
+// The same room run as a stage: set-up, game control, camera and the rest of the stage's
+// bookkeeping on top of the 2,000 movers.
+void BM_StepBusyStageRoom(benchmark::State& state) {
+    rt::KindRegistry kinds;
+    rt::SpriteRegistry sprites;
+    kinds.add<rt::Instance>(kSolid + 20000, "solid", rt::kNone);
+    kinds.add<Mover>(kMover + 20000, "mover", rt::kNone);
+    std::string err;
+    game::register_kinds(kinds, err);
+    add_sprite(sprites, kSprSolid, "spr_solid", 16);
+    add_sprite(sprites, kSprMover, "spr_mover", 8);
+    rt::Headless h(kinds, sprites, 360, 202, false);
+    game::GameState gs;
+    game::bind_state(h.world(), gs);
+    game::bind_globals(h.world(), gs);
+    rt::RoomData r;
+    r.id = 500;
+    r.width = 4000;
+    r.height = 1000;
+    r.view.enabled = r.view.visible = true;
+    rt::RoomLayer l;
+    l.name = "Instances";
+    rt::PlacedInstance p;
+    p.kind = "room_control";
+    l.instances.push_back(p);
+    p.kind = "player_start";
+    p.x = 200;
+    p.y = 500;
+    l.instances.push_back(p);
+    r.layers = {l};
+    h.world().add_room(r);
+    h.world().start_room(500);
+    rt::World& w = h.world();
+    w.random().reseed(7);
+    // The movers count as enemies so the stage never clears.
+    w.create(game::kEnemyParent, 10, 10);
+    for (int i = 0; i < 500; ++i)
+        w.create(kSolid + 20000, 16 * (i % 250), 16 * (i / 250) * 30 + 8)->sprite_index =
+            kSprSolid;
+    for (int i = 0; i < 2000; ++i) {
+        auto* m = static_cast<Mover*>(
+            w.create(kMover + 20000, w.random().random(4000), w.random().random(1000)));
+        m->solid = kSolid + 20000;
+        m->sprite_index = kSprMover;
+        m->set_motion(w.random().random(360), 1 + w.random().random(2));
+    }
+    for (auto _ : state) h.step();
+    state.SetLabel("per frame");
+}
+BENCHMARK(BM_StepBusyStageRoom)->Unit(benchmark::kMillisecond);
 
 // --- Drawing ----------------------------------------------------------------------------
 

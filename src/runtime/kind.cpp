@@ -78,31 +78,32 @@ bool KindRegistry::finalise(std::string& error) {
     }
     // Query matches: a kind is found as each of its ancestors, and as each kind (with its
     // ancestors) that it or an ancestor is also found as.
-    match_.assign(n, std::vector<bool>(n, false));
+    const size_t count = kinds_.size();
+    slot_.assign(n, -1);
+    for (size_t i = 0; i < count; ++i) slot_[kinds_[i]->id] = static_cast<int>(i);
+    match_.assign(count * count, false);
     matching_.assign(n, {});
-    for (auto& k : kinds_) {
+    for (size_t ki = 0; ki < count; ++ki) {
+        const KindInfo& k = *kinds_[ki];
         std::vector<KindId> as;
-        for (KindId a : k->ancestors) {
+        for (KindId a : k.ancestors) {
             as.push_back(a);
             for (KindId extra : get(a)->also_found_as) {
-                const KindInfo* e = get(extra);
-                if (!e) {
-                    error = "kind '" + k->name + "' is found as an unknown kind";
+                if (!get(extra)) {
+                    error = "kind '" + k.name + "' is found as an unknown kind";
                     return false;
                 }
-                KindId cur = extra;
-                while (cur != kNone) {
-                    as.push_back(cur);
-                    cur = get(cur)->parent;
-                }
+                for (KindId cur = extra; cur != kNone; cur = get(cur)->parent) as.push_back(cur);
             }
         }
-        for (KindId q : as) match_[q][k->id] = true;
+        for (KindId q : as) {
+            const size_t qi = static_cast<size_t>(slot_[q]);
+            if (match_[qi * count + ki]) continue;
+            match_[qi * count + ki] = true;
+            matching_[q].push_back(k.id);
+        }
     }
-    for (size_t q = 0; q < n; ++q) {
-        for (size_t kk = 0; kk < n; ++kk)
-            if (match_[q][kk]) matching_[q].push_back(static_cast<KindId>(kk));
-    }
+    for (auto& m : matching_) std::sort(m.begin(), m.end());
     finalised_ = true;
     return true;
 }

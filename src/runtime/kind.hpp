@@ -118,8 +118,11 @@ public:
     // True when instances of `kind` are found by queries for `query`: descent, or descent
     // from a kind that `kind` (or an ancestor) is also found as.
     bool matches(KindId kind, KindId query) const {
-        return kind >= 0 && query >= 0 && static_cast<size_t>(query) < match_.size() &&
-               static_cast<size_t>(kind) < match_[query].size() && match_[query][kind];
+        if (kind < 0 || query < 0 || static_cast<size_t>(kind) >= slot_.size() ||
+            static_cast<size_t>(query) >= slot_.size())
+            return false;
+        const int k = slot_[kind], q = slot_[query];
+        return k >= 0 && q >= 0 && match_[static_cast<size_t>(q) * kinds_.size() + k];
     }
     // Every kind found by queries for `query` (including itself).
     const std::vector<KindId>& matching(KindId query) const;
@@ -133,8 +136,9 @@ private:
     std::vector<std::unique_ptr<KindInfo>> kinds_;
     std::vector<KindInfo*> by_id_;  // indexed by id
     std::map<std::string, KindId> by_name_;
-    std::vector<std::vector<bool>> match_;       // [query][kind]
-    std::vector<std::vector<KindId>> matching_;  // [query] -> kinds
+    std::vector<int> slot_;                      // id -> position in kinds_, -1 for none
+    std::vector<bool> match_;                    // [query slot * kind count + kind slot]
+    std::vector<std::vector<KindId>> matching_;  // [query id] -> kinds
     bool finalised_ = false;
 };
 

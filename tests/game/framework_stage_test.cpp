@@ -372,3 +372,32 @@ TEST(StageEnd, FadesTake25FramesAndTheFadeOutChangesRoom) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StageSetUp, EscapeInARoomInitRoomPausesOrLeavesButNeverBoth) {
+    struct Case {
+        bool cleared;
+        bool leaves;
+    };
+    // While the stage runs, Escape is the pause key and the pause wins; once the stage is
+    // cleared no pause is taken, and Escape leads to the title.
+    const Case cases[] = {{false, false}, {true, true}};
+    for (const Case& c : cases) {
+        Stage s;
+        rt::RoomData r = stage_room(78, 100, 100);
+        r.layers[1].instances[0].kind = "room_init";
+        s.enter(r);
+        EXPECT_EQ(s.world().count(game::kRoomControl), 1);
+        s.h->step();
+        if (c.cleared) {
+            for (rt::Instance* e : s.world().all(game::kEnemyParent)) s.world().destroy(e);
+            s.h->step(2);
+        }
+        s.h->hold(rt::vk::kEscape);
+        s.h->step();
+        EXPECT_EQ(s.world().any(game::kFadeOut), c.leaves) << "cleared " << c.cleared;
+    }
+}
+
+}  // namespace

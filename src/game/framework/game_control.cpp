@@ -57,7 +57,7 @@ void GameControl::on_create() {
     st.level_cleared = 0;
     st.lives = gs.TOT_LIVES;
     st.max_lives = 3;
-    gs.sound.snd_explosion = gs.sound.snd_voice = 0;
+    sound_lockouts_reset(gs.sound);
 }
 
 void GameControl::on_step() {
@@ -73,9 +73,7 @@ void GameControl::on_step() {
     if (st.pointers_anim > kPointerFrames) st.pointers_anim = 0;
     st.pointers_flash = (!st.message.empty() && st.message_leave == 0) ? 1 : 0;
     // 3, 4. Sound lockouts.
-    st.temp_explode_sound_off = 0;
-    if (gs.sound.snd_explosion > 0) gs.sound.snd_explosion -= 1;
-    if (gs.sound.snd_voice > 0) gs.sound.snd_voice -= 1;
+    sound_lockouts_step(gs);
     // 5, 6. HUD and boss bar slides.
     if (st.showLives == 1)
         st.hud_offset = std::min(0.0, st.hud_offset + 1);
@@ -139,7 +137,7 @@ void GameControl::on_step() {
         if (st.obstacle_step > st.obstacle_step_max) st.obstacle_step = 0;
     }
     // 18. Voice gap.
-    if (gs.sound.can_play_voice > 0) gs.sound.can_play_voice -= 1;
+    voice_gap_step(gs.sound);
 }
 }  // namespace
 

@@ -75,8 +75,7 @@ void init_level(rt::World& world, rt::Instance& control) {
     st.follow_player = world.create(kPlayerFollow, world.room_width / 2.0,
                                     world.room_height / 2.0)
                            ->id;
-    gs.sound.can_play_voice = 0;
-    gs.sound.can_play_voice_max = 30;
+    voice_stage_init(gs.sound);
     world.create(kCheckpointPointer, 0, 0);
     st.obj_camera_follow_follow = 1;
     st.game_over = 0;
