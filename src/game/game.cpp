@@ -18,6 +18,7 @@
 #include "game/framework/startup.hpp"
 #include "game/framework/state.hpp"
 #include "game/framework/util.hpp"
+#include "game/stage/solids.hpp"
 #include "runtime/audio.hpp"
 #include "runtime/room_loader.hpp"
 
@@ -35,6 +36,7 @@ bool register_kinds(rt::KindRegistry& kinds, std::string& error) {
     register_inputs_kinds(kinds);
     register_sound_kinds(kinds);
     register_util_kinds(kinds);
+    register_solid_kinds(kinds);
     standin::register_kinds(kinds);
     return kinds.finalise(error);
 }

@@ -34,6 +34,21 @@ enum Kind : rt::KindId {
     kPersOptions = 1017,
     kMouseMarker = 1018,
 
+    // Player, delivery and effects (1200..1299); each family has a block of its own:
+    // player and humanoid 1200..1219, dropship and checkpoints 1220..1239, effects 1240..1259.
+    kPlayerDrop = 1220,
+    kPlayerDraw = 1221,
+    kDropship = 1222,
+    kFragment = 1240,
+    kThingEndAnimation = 1241,
+    kEffGunblaze = 1242,
+    kAnimEndDie = 1243,
+    kLazerTrail = 1244,
+    kThing = 1245,
+    kThingOutline = 1246,
+
+    // Stage furniture (1300..1399): platform pieces and merged platforms 1300..1349.
+
     // Markers and stand-ins that later subsystems fill in (1100..1199).
     kPlayerStart = 1100,
     kPlayerStartLeft = 1101,
