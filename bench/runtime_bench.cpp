@@ -130,6 +130,18 @@ BENCHMARK(BM_StepBusyStageRoom)->Unit(benchmark::kMillisecond);
 
 constexpr int kDrawW = 1280, kDrawH = 720, kSprites = 500;
 
+// A 16x16 sprite of varied colours with a few transparent pixels.
+std::vector<uint8_t> busy_pixels() {
+    std::vector<uint8_t> px(16 * 16 * 4);
+    for (size_t i = 0; i < px.size(); i += 4) {
+        px[i] = static_cast<uint8_t>(i * 7);
+        px[i + 1] = 120;
+        px[i + 2] = 200;
+        px[i + 3] = (i / 4) % 5 ? 255 : 0;
+    }
+    return px;
+}
+
 struct DrawScene {
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -145,13 +157,7 @@ struct DrawScene {
         surface = SDL_CreateRGBSurfaceWithFormat(0, kDrawW, kDrawH, 32, SDL_PIXELFORMAT_RGBA32);
         renderer = SDL_CreateSoftwareRenderer(surface);
         g = std::make_unique<rt::Graphics>(renderer, sprites);
-        std::vector<uint8_t> px(16 * 16 * 4);
-        for (size_t i = 0; i < px.size(); i += 4) {
-            px[i] = static_cast<uint8_t>(i * 7);
-            px[i + 1] = 120;
-            px[i + 2] = 200;
-            px[i + 3] = (i / 4) % 5 ? 255 : 0;
-        }
+        const std::vector<uint8_t> px = busy_pixels();
         const int sheet = g->add_sheet_rgba(px, 16, 16);
         add_sprite(sprites, kSprMover, "spr_busy", 16);
         rt::SpriteInfo s = *sprites.get(kSprMover);
@@ -193,13 +199,7 @@ void BM_DrawBusyFrameRawSdl(benchmark::State& state) {
     DrawScene s;
     SDL_Texture* target = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888,
                                             SDL_TEXTUREACCESS_TARGET, kDrawW, kDrawH);
-    std::vector<uint8_t> px(16 * 16 * 4);
-    for (size_t i = 0; i < px.size(); i += 4) {
-        px[i] = static_cast<uint8_t>(i * 7);
-        px[i + 1] = 120;
-        px[i + 2] = 200;
-        px[i + 3] = (i / 4) % 5 ? 255 : 0;
-    }
+    std::vector<uint8_t> px = busy_pixels();
     SDL_Surface* img =
         SDL_CreateRGBSurfaceWithFormatFrom(px.data(), 16, 16, 32, 64, SDL_PIXELFORMAT_RGBA32);
     SDL_Texture* tex = SDL_CreateTextureFromSurface(s.renderer, img);

@@ -216,10 +216,7 @@ std::vector<Instance*> World::collision_box_list(const Box& box, KindId kind,
         out.push_back(i);
         return true;
     });
-    std::sort(out.begin(), out.end(),
-              [](const Instance* a, const Instance* b) { return a->serial_ < b->serial_; });
-    for (Instance* i : out) expose(i);
-    return out;
+    return in_creation_order(std::move(out));
 }
 
 }  // namespace rt

@@ -135,6 +135,13 @@ Instance* World::find(Handle h) const {
     return it->second;
 }
 
+std::vector<Instance*> World::in_creation_order(std::vector<Instance*> list) const {
+    std::sort(list.begin(), list.end(),
+              [](const Instance* a, const Instance* b) { return a->serial_ < b->serial_; });
+    for (Instance* i : list) expose(i);
+    return list;
+}
+
 template <class Fn>
 void World::for_matching(KindId kind, Fn&& fn) const {
     for (KindId k : kinds_.matching(kind)) {
@@ -202,10 +209,7 @@ std::vector<Instance*> World::all(KindId kind) const {
         out.push_back(i);
         return true;
     });
-    std::sort(out.begin(), out.end(),
-              [](const Instance* a, const Instance* b) { return a->serial_ < b->serial_; });
-    for (Instance* i : out) expose(i);
-    return out;
+    return in_creation_order(std::move(out));
 }
 
 std::vector<Instance*> World::all_instances() const {
@@ -220,10 +224,7 @@ std::vector<Instance*> World::layer_instances(const std::string& layer) const {
     std::vector<Instance*> out;
     for (Instance* i : order_)
         if (i->active_ && i->layer_ == layer) out.push_back(i);
-    std::sort(out.begin(), out.end(),
-              [](const Instance* a, const Instance* b) { return a->serial_ < b->serial_; });
-    for (Instance* i : out) expose(i);
-    return out;
+    return in_creation_order(std::move(out));
 }
 
 // --- Deactivation --------------------------------------------------------------------------
@@ -263,10 +264,7 @@ std::vector<Instance*> World::inactive(KindId kind) const {
         if (static_cast<size_t>(k) < by_kind_.size())
             for (Instance* i : by_kind_[k])
                 if (!i->active_) out.push_back(i);
-    std::sort(out.begin(), out.end(),
-              [](const Instance* a, const Instance* b) { return a->serial_ < b->serial_; });
-    for (Instance* i : out) expose(i);
-    return out;
+    return in_creation_order(std::move(out));
 }
 
 // --- The frame -----------------------------------------------------------------------------

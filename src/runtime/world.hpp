@@ -237,6 +237,8 @@ private:
     void sync(Instance& inst) const;
     void grid_remove(Instance& inst) const;
     void expose(Instance* inst) const;
+    // Sorts a query's result by creation and hands its instances out.
+    std::vector<Instance*> in_creation_order(std::vector<Instance*> list) const;
     void flush_exposed() const;
     void sync_all();
     void sync_exposed() const;

@@ -15,40 +15,27 @@
 
 #include "game/framework/state.hpp"
 
+#include "support/files.hpp"
+#include "support/temp_dir.hpp"
+
 namespace fs = std::filesystem;
 using Status = rt::IniFile::Status;
 
 namespace {
 
-// All the bytes of a literal, NUL bytes included.
-template <size_t N>
-std::string bytes(const char (&s)[N]) {
-    return std::string(s, N - 1);
-}
+using test::bytes;
 
 // Every test runs in a fresh empty working folder with freshly initialised saved state.
 class SaveFilesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        old_ = fs::current_path();
-        std::string tmpl = (fs::temp_directory_path() / "save_files_test_XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        fs::current_path(dir_);
         game::init_saveables(gs);
-    }
-    void TearDown() override {
-        fs::current_path(old_);
-        fs::remove_all(dir_);
     }
 
     static void put(const std::string& path, const std::string& text) {
-        std::ofstream(path, std::ios::binary) << text;
+        test::put_file(path, text);
     }
-    static std::string get(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    static std::string get(const std::string& path) { return test::read_file(path); }
     // The keys of a written file, in the order they stand.
     static std::vector<std::string> keys_of(const std::string& text) {
         std::vector<std::string> keys;
@@ -63,8 +50,7 @@ class SaveFilesTest : public ::testing::Test {
         for (auto& mission : gs.prog.m_lev_score) mission.fill(v);
     }
 
-    fs::path old_;
-    fs::path dir_;
+    test::TempDir dir_;
     game::GameState gs;
 };
 

@@ -8,38 +8,23 @@
 #include <iterator>
 #include <string>
 
+#include "support/files.hpp"
+#include "support/temp_dir.hpp"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-// A string of all the bytes of a literal, NUL bytes included.
-template <size_t N>
-std::string bytes(const char (&s)[N]) {
-    return std::string(s, N - 1);
-}
+using test::bytes;
 
 // Every test runs in a fresh empty working folder, as the game uses its working directory.
 class IniTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        old_ = fs::current_path();
-        std::string tmpl = (fs::temp_directory_path() / "ini_test_XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        fs::current_path(dir_);
-    }
-    void TearDown() override {
-        fs::current_path(old_);
-        fs::remove_all(dir_);
-    }
 
     static void put(const std::string& path, const std::string& text) {
-        std::ofstream(path, std::ios::binary) << text;
+        test::put_file(path, text);
     }
-    static std::string get(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    static std::string get(const std::string& path) { return test::read_file(path); }
     // Names in the working folder other than `keep`: what a save left behind.
     static std::vector<std::string> others(const std::string& keep) {
         std::vector<std::string> out;
@@ -49,8 +34,7 @@ class IniTest : public ::testing::Test {
         return out;
     }
 
-    fs::path old_;
-    fs::path dir_;
+    test::TempDir dir_;
 };
 
 TEST_F(IniTest, RoundTripKeepsFirstWriteOrderAndWritesNumbersPlainly) {
