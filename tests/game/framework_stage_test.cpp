@@ -401,3 +401,28 @@ TEST(StageSetUp, EscapeInARoomInitRoomPausesOrLeavesButNeverBoth) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GameControl, TestBuildKeysClearTheStageAndJumpToAStage) {
+    Stage s;
+    s.gs.sw.is_test = true;
+    s.enter(stage_room(11, 100, 100, 3));
+    s.h->step();
+    s.h->hold('C');
+    s.h->step();
+    s.h->release('C');
+    s.h->step();
+    EXPECT_EQ(s.gs.stage.level_cleared, 1);
+    // Keypad 1 picks the first mission, keypad 2 its second stage (room 10).
+    for (int key : {rt::vk::kNumpad0 + 1, rt::vk::kNumpad0 + 2}) {
+        s.h->hold(key);
+        s.h->step();
+        s.h->release(key);
+        s.h->step();
+    }
+    auto* fade = s.world().find_as<game::FadeOut>(s.world().first(game::kFadeOut)->id);
+    EXPECT_EQ(fade->nextRoom, 10);
+}
+
+}  // namespace

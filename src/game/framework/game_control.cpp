@@ -6,6 +6,8 @@
 #include "game/combat/enemy_base.hpp"
 #include "game/framework/camera.hpp"
 #include "game/framework/inputs.hpp"
+#include "game/framework/save_files.hpp"
+#include "game/framework/stage_end.hpp"
 #include "game/framework/sound.hpp"
 #include "game/framework/standins.hpp"
 #include "game/framework/state.hpp"
@@ -33,9 +35,49 @@ constexpr double kFireFactor[3] = {2, 1.4, 1.15};
 class GameControl : public rt::Instance {
 public:
     int step = 0;
+    double test_mission = 0;  // test builds: the mission picked on the keypad, 0 none
     void on_create() override;
     void on_step() override;
 };
+
+// Test builds: keys that change the skill, the speed, clear or lose the stage, and jump to a
+// stage. Returns true when the frame's work ends here.
+bool test_keys(rt::World& w, GameControl& gc) {
+    GameState& gs = state(w);
+    rt::Input& in = w.input();
+    struct SkillKey {
+        int key;
+        double skill;
+    };
+    constexpr SkillKey kSkillKeys[] = {{'E', 0}, {'M', 1}, {'H', 2}};
+    for (const SkillKey& k : kSkillKeys)
+        if (in.key_pressed(k.key)) {
+            gs.opt.opt_skill = k.skill;
+            save_options(gs);
+            w.restart_room();
+            return true;
+        }
+    if (in.key_pressed('S')) w.room_speed = 10;
+    if (in.key_pressed('F')) w.room_speed = 60;
+    if (in.key_pressed('C'))
+        for (rt::Instance* e : w.all(kEnemyParent)) w.destroy(e);
+    if (in.key_pressed('D')) {
+        gs.stage.lives = 0;
+        gs.stage.player_hits = 1;
+    }
+    // Keypad 1 to 9 on release: first a mission (at most 6), then its stage; 0 clears.
+    if (in.key_released(rt::vk::kNumpad0)) gc.test_mission = 0;
+    for (int n = 1; n <= 9; ++n) {
+        if (!in.key_released(rt::vk::kNumpad0 + n)) continue;
+        if (gc.test_mission == 0) {
+            gc.test_mission = std::min(n, kMissions);
+        } else {
+            fade_to(w, gs.missions.m_room[static_cast<int>(gc.test_mission)][n]);
+            gc.test_mission = 0;
+        }
+    }
+    return false;
+}
 
 class Screenshake : public rt::Instance {
 public:
@@ -108,6 +150,8 @@ void GameControl::on_step() {
         standin::start_pause(w);
         return;
     }
+    // 13. Test keys (test builds only).
+    if (gs.sw.is_test && test_keys(w, *this)) return;
     // 14. The clear.
     st.en_count = w.count(kEnemyParent);
     if (st.en_count == 0 && !w.any(kNextLevel) && st.game_over == 0) {
