@@ -5,9 +5,13 @@
 #include <cstdlib>
 #include <vector>
 
+#include "game/combat/effects.hpp"
+#include "game/combat/explosions.hpp"
+#include "game/framework/sound.hpp"
 #include "game/framework/state.hpp"
 #include "game/game.hpp"
 #include "game/kinds.hpp"
+#include "game/stage/solids.hpp"
 #include "runtime/headless.hpp"
 
 namespace {
@@ -226,6 +230,51 @@ void BM_DrawBusyFrameRawSdl(benchmark::State& state) {
     SDL_DestroyTexture(target);
 }
 BENCHMARK(BM_DrawBusyFrameRawSdl)->Unit(benchmark::kMillisecond);
+
+// --- Explosions ---------------------------------------------------------------------------
+
+// The frame in which ten size-64 explosions go off at once (about 1,400 pieces made and
+// stepped) over a floor of walls, with the game's effect, explosion and solid kinds and its
+// sprites. Each round starts from an empty room; the frame budget at 60 frames a second is
+// 16.7 ms.
+void BM_TenBigExplosionsFrame(benchmark::State& state) {
+    constexpr int kExplosions = 10, kSize = 64, kFloorCells = 125;
+    constexpr double kFloorY = 600, kCell = 16, kApart = 180;
+    rt::KindRegistry kinds;
+    rt::SpriteRegistry sprites;
+    game::register_solid_kinds(kinds);
+    game::register_effect_kinds(kinds);
+    game::register_explosion_kinds(kinds);
+    std::string err;
+    kinds.finalise(err);
+    game::load_sprites(sprites, game::asset_dir());  // reports and goes on without them
+    add_sprite(sprites, 20000, "spr_bench_floor", 16);
+    rt::Headless h(kinds, sprites, 360, 202, false);
+    rt::World& w = h.world();
+    game::GameState gs;
+    game::bind_state(w, gs);
+    rt::RoomData r;
+    r.id = 1;
+    r.width = 2000;
+    r.height = 1000;
+    w.add_room(r);
+    w.random().reseed(7);
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.start_room(1);
+        for (int i = 0; i < kFloorCells; ++i)
+            w.create(game::kWallParent, i * kCell, kFloorY)->sprite_index = 20000;
+        game::sfx_control_init(gs.sound);
+        game::sound_lockouts_reset(gs.sound);
+        gs.stage.temp_explode_sound_off = 0;
+        state.ResumeTiming();
+        for (int i = 0; i < kExplosions; ++i)
+            game::create_explosion(w, kSize, 100 + i * kApart, kFloorY - 40, 1);
+        h.step();
+    }
+    state.SetLabel("per frame");
+}
+BENCHMARK(BM_TenBigExplosionsFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/combat/enemy_base.hpp"
+#include "game/kinds.hpp"
 #include "runtime/input.hpp"
 #include "runtime/world.hpp"
 
@@ -71,12 +73,23 @@ public:
         if (world().input().key_pressed(rt::vk::kEscape)) world().quit();
     }
 };
+// Stands where the player cannot reach, so the stage stays uncleared.
+class DevEnemy : public EnemyParent {
+public:
+    void on_create() override {
+        en_parent_init(*this);
+        sprite_index = world().sprites().find("spr_dev_walker");
+        image_speed = 0.15;
+        hits = 1000;
+    }
+};
 }  // namespace
 
 void register_kinds(rt::KindRegistry& kinds) {
     kinds.add<Block>(kDevBlock, "dev_block", rt::kNone);
     kinds.add<Walker>(kDevWalker, "dev_walker", rt::kNone);
     kinds.add<Pusher>(kDevPusher, "dev_pusher", rt::kNone);
+    kinds.add<DevEnemy>(kDevEnemy, "dev_enemy", kEnemyParent);
 }
 
 }  // namespace game::dev

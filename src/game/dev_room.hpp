@@ -1,5 +1,6 @@
-// The development room's kinds: a solid block, a walker that patrols on blocks and a block the
-// arrow keys push around, so the runtime can be seen working before the real game exists.
+// The development rooms' kinds: a solid block, a walker that patrols on blocks, a block the
+// arrow keys push around, and a stand-in enemy that keeps a development stage from clearing
+// until real enemies are placed there.
 #pragma once
 
 #include "runtime/instance.hpp"
@@ -11,6 +12,7 @@ enum Kind : rt::KindId {
     kDevBlock = 9000,
     kDevWalker = 9001,
     kDevPusher = 9002,
+    kDevEnemy = 9003,
 };
 
 void register_kinds(rt::KindRegistry& kinds);

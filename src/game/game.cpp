@@ -6,6 +6,12 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "game/combat/dropship.hpp"
+#include "game/combat/effects.hpp"
+#include "game/combat/enemy_base.hpp"
+#include "game/combat/explosions.hpp"
+#include "game/combat/player.hpp"
+#include "game/combat/pointers.hpp"
 #include "game/dev_room.hpp"
 #include "game/framework/camera.hpp"
 #include "game/framework/game_control.hpp"
@@ -18,6 +24,7 @@
 #include "game/framework/startup.hpp"
 #include "game/framework/state.hpp"
 #include "game/framework/util.hpp"
+#include "game/stage/platforms.hpp"
 #include "game/stage/solids.hpp"
 #include "runtime/audio.hpp"
 #include "runtime/room_loader.hpp"
@@ -36,7 +43,14 @@ bool register_kinds(rt::KindRegistry& kinds, std::string& error) {
     register_inputs_kinds(kinds);
     register_sound_kinds(kinds);
     register_util_kinds(kinds);
+    register_effect_kinds(kinds);
+    register_dropship_kinds(kinds);
+    register_player_kinds(kinds);
+    register_enemy_base_kinds(kinds);
+    register_explosion_kinds(kinds);
+    register_pointer_kinds(kinds);
     register_solid_kinds(kinds);
+    register_platform_kinds(kinds);
     standin::register_kinds(kinds);
     return kinds.finalise(error);
 }

@@ -65,7 +65,6 @@ enum Kind : rt::KindId {
     kBackDarken = 1112,
     kMobileControls = 1113,
     kPauseScreen = 1114,
-    kDevEnemy = 1115,
 };
 
 }  // namespace game

@@ -80,13 +80,14 @@ struct Graphics::Impl {
     std::unordered_map<SpriteId, SDL_Texture*> pictures;  // runtime-made sprites (no sheet)
     std::vector<SDL_Texture*> surfaces;                   // by id, nullptr when free
     SDL_Texture* display = nullptr;
-    SDL_Texture* gui = nullptr;
     int disp_w = kMinDisplayWidth, disp_h = kMinDisplayHeight;
     int gui_w = kDefaultGuiWidth, gui_h = kDefaultGuiHeight;
     Layer layer = Layer::kNone;  // the layer surface_reset_target returns to
     int target_surface = -1;     // surface being drawn on, -1 for the layer
     Space room_space;            // the view of the current room layer
+    Space gui_space;             // GUI pixels onto the output (where the room layer landed)
     Space space;                 // coordinates of the current target
+    bool composed = false;       // the room layer is already on the output this frame
 
     // Makes both textures of a sheet from a surface; false when the renderer refuses.
     bool make_sheet(SDL_Renderer* r, SDL_Surface* src, Sheet& out) {
@@ -118,16 +119,6 @@ struct Graphics::Impl {
         display = make_target(r, disp_w, disp_h);
     }
 
-    void ensure_gui(SDL_Renderer* r) {
-        if (gui) {
-            int w = 0, h = 0;
-            SDL_QueryTexture(gui, nullptr, nullptr, &w, &h);
-            if (w == gui_w && h == gui_h) return;
-            SDL_DestroyTexture(gui);
-        }
-        gui = make_target(r, gui_w, gui_h);
-    }
-
     // Points the renderer at the current layer (or surface) again.
     void retarget(SDL_Renderer* r) {
         if (target_surface >= 0) {
@@ -137,8 +128,8 @@ struct Graphics::Impl {
             SDL_SetRenderTarget(r, display);
             space = room_space;
         } else if (layer == Layer::kGui) {
-            SDL_SetRenderTarget(r, gui);
-            space = Space{};
+            SDL_SetRenderTarget(r, nullptr);
+            space = gui_space;
         } else {
             SDL_SetRenderTarget(r, nullptr);
             space = Space{};
@@ -191,7 +182,6 @@ Graphics::~Graphics() {
     for (SDL_Texture* t : impl_->surfaces)
         if (t) SDL_DestroyTexture(t);
     if (impl_->display) SDL_DestroyTexture(impl_->display);
-    if (impl_->gui) SDL_DestroyTexture(impl_->gui);
     delete impl_;
 }
 
@@ -269,6 +259,7 @@ void Graphics::begin_room(const View& view, Rgb clear) {
         s.ky = static_cast<double>(m.disp_h) / m.gui_h;
     }
     m.room_space = s;
+    m.composed = false;
     m.layer = Impl::Layer::kRoom;
     m.target_surface = -1;
     m.retarget(renderer_);
@@ -277,17 +268,24 @@ void Graphics::begin_room(const View& view, Rgb clear) {
 }
 
 void Graphics::begin_gui() {
+    // The GUI is drawn straight onto the output over the room layer, scaled into the same
+    // letterbox: drawing it into a transparent layer first would apply every alpha twice.
     Impl& m = *impl_;
-    m.ensure_gui(renderer_);
+    compose();
     m.layer = Impl::Layer::kGui;
     m.target_surface = -1;
     m.retarget(renderer_);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
 }
 
 void Graphics::compose() {
     Impl& m = *impl_;
+    if (m.composed) {
+        m.layer = Impl::Layer::kNone;
+        m.target_surface = -1;
+        m.retarget(renderer_);
+        return;
+    }
+    m.composed = true;
     m.layer = Impl::Layer::kNone;
     m.target_surface = -1;
     m.retarget(renderer_);
@@ -303,6 +301,9 @@ void Graphics::compose() {
     dst.h = std::max(1, static_cast<int>(std::lround(m.disp_h * scale)));
     dst.x = (out_w - dst.w) / 2;
     dst.y = (out_h - dst.h) / 2;
+    m.gui_space = Space{static_cast<double>(dst.x), static_cast<double>(dst.y), 0, 0,
+                        static_cast<double>(dst.w) / m.gui_w,
+                        static_cast<double>(dst.h) / m.gui_h};
     if (m.display) {
         SDL_SetTextureBlendMode(m.display, SDL_BLENDMODE_NONE);  // the room layer is opaque
         SDL_SetTextureColorMod(m.display, 255, 255, 255);
@@ -310,16 +311,12 @@ void Graphics::compose() {
         SDL_RenderCopy(renderer_, m.display, nullptr, &dst);
         SDL_SetTextureBlendMode(m.display, SDL_BLENDMODE_BLEND);
     }
-    if (m.gui) {
-        SDL_SetTextureColorMod(m.gui, 255, 255, 255);
-        SDL_SetTextureAlphaMod(m.gui, 255);
-        SDL_RenderCopy(renderer_, m.gui, nullptr, &dst);
-    }
 }
 
 void Graphics::present() {
     compose();
     SDL_RenderPresent(renderer_);
+    impl_->composed = false;
 }
 
 // --- Drawing state ---------------------------------------------------------------------------

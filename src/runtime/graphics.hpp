@@ -3,8 +3,10 @@
 // A frame is composed from two layers:
 //  * the room layer, drawn through view 0 onto the display surface (a render target sized to
 //    the display, see set_display_surface_size), in room coordinates;
-//  * the GUI layer, a render target of GUI size (360 by 202 by default), in screen coordinates.
-// present() scales both, keeping their proportions, into the window's back buffer.
+//  * the GUI layer, in GUI coordinates (360 by 202 by default), drawn straight onto the
+//    window's back buffer over the room layer, scaled into the same letterbox.
+// begin_gui() (or compose()) puts the room layer onto the back buffer, keeping its
+// proportions; present() shows the result.
 //
 // Positions may be fractional; a sprite frame is drawn with its origin at the given point,
 // scaled (a negative scale mirrors), turned counterclockwise by `angle` degrees around the

@@ -261,12 +261,19 @@ TEST(GameControl, TickerShowsTheFirstMessageAfter240FramesInPlay) {
     s.gs.texts.L_DESTROY_THEM_ALL = "DESTROY THEM ALL_";
     s.gs.texts.L_ENEMIES_REMAINING = "ENEMIES REMAINING";
     s.enter(stage_room(77, 100, 100, 5));
-    s.gs.stage.showLives = 1;
-    s.h->step(239);
+    // No delivery (this room has no floor to deliver onto): the player counts as in play.
+    for (rt::Instance* d : s.world().all(game::kDropship)) s.world().destroy(d);
+    auto in_play = [&](int frames) {
+        for (int f = 0; f < frames; ++f) {
+            s.gs.stage.showLives = 1;
+            s.h->step();
+        }
+    };
+    in_play(239);
     EXPECT_EQ(s.gs.stage.message, "");
-    s.h->step();
+    in_play(1);
     EXPECT_EQ(s.gs.stage.message, "DESTROY THEM ALL_");
-    s.h->step(1800);
+    in_play(1800);
     // Five placed enemies and the one of the skill's layer.
     EXPECT_EQ(s.gs.stage.message, "6 ENEMIES REMAINING");
 }

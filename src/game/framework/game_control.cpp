@@ -12,6 +12,7 @@
 #include "game/framework/standins.hpp"
 #include "game/framework/state.hpp"
 #include "game/kinds.hpp"
+#include "game/stage/platforms.hpp"
 
 namespace game {
 
@@ -141,7 +142,7 @@ void GameControl::on_step() {
     if (step == 1) {
         init_lifebars(w);
         set_skill_changes(w);
-        standin::platforms_combine(w);
+        platforms_combine(w);
     }
     // 11. Ticker.
     in_game_messages(w);

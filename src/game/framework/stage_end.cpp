@@ -1,5 +1,6 @@
 #include "game/framework/stage_end.hpp"
 
+#include "game/combat/dropship.hpp"
 #include "game/framework/game_control.hpp"
 #include "game/framework/save_files.hpp"
 #include "game/framework/standins.hpp"
@@ -133,7 +134,7 @@ void next_life_apply(rt::World& world) {
         st.game_over = 1;
         world.create(kGameOver, 0, 0);
     } else {
-        standin::dropship_init_checkpoint(world);
+        dropship_init_checkpoint(world);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/combat/dropship.hpp"
 #include "game/framework/inputs.hpp"
 #include "game/framework/missions.hpp"
 #include "game/framework/save_files.hpp"
@@ -118,7 +119,7 @@ void init_level(rt::World& world, rt::Instance& control) {
     st.play_x = st.px;
     st.play_y = st.py;
     st.play_ladder = st.play_dir = st.play_hspeed = 0;
-    standin::dropship_init(world, st.px, st.py, 0);
+    dropship_init(world, st.px, st.py, 0);
 
     world.create(kHud, 0, 0);
     world.create(kViewFollower, world.room_width / 2.0, world.room_height / 2.0);
@@ -127,7 +128,7 @@ void init_level(rt::World& world, rt::Instance& control) {
     rt::Instance* checkpoint = world.create(kCheckpoint, st.px, st.py);
     rt::Instance* darken = world.create(kBackDarken, 0, 0);
     darken->depth = st.tiles_depth - 1;
-    standin::set_checkpoint_on(world, *checkpoint);
+    set_checkpoint_on(world, *checkpoint);
     for (rt::Instance* s : world.all(kPlayerStart)) world.destroy(s);
 
     // The view on the start point, and the parallax slots.

@@ -6,6 +6,7 @@
 #include "game/framework/sound.hpp"
 #include "game/framework/standins.hpp"
 #include "game/framework/state.hpp"
+#include "game/stage/platforms.hpp"
 
 namespace game {
 
@@ -53,7 +54,7 @@ void init(rt::World& world) {
     init_screen_sizes2(world);
     init_saveables(gs);
     init_globals(gs);
-    standin::init_plat_groups(gs);
+    init_plat_groups(gs);
     load_options(gs);
     set_fullscreen(world);
     standin::set_language_text(gs);
@@ -80,6 +81,8 @@ void add_first_room(rt::World& world) {
 int after_startup_room(const rt::World& world) {
     const int logo = world.find_room("rm_logo");
     if (logo != rt::kNone) return logo;
+    const int stage = world.find_room("rm_dev_stage");
+    if (stage != rt::kNone) return stage;
     return world.find_room("rm_dev");
 }
 

@@ -6,10 +6,12 @@
 #include <array>
 #include <string>
 
+#include "game/combat/player.hpp"
 #include "game/framework/inputs.hpp"
 #include "game/framework/missions.hpp"
 #include "game/framework/save_files.hpp"
 #include "game/framework/sound.hpp"
+#include "game/stage/platforms.hpp"
 #include "runtime/types.hpp"
 #include "runtime/world.hpp"
 
@@ -137,6 +139,8 @@ struct GameState {
     Options opt;
     Progress prog;
     SaveFilesState saves;
+    PlatformGroups plat;
+    PlayerIntents intents;  // the player's intents this frame, for the parts that read them
     MissionTable missions;
     Screen screen;
     PublishedView view;

@@ -1,0 +1,245 @@
+#include "game/combat/player.hpp"
+
+#include <unordered_map>
+
+#include "game/combat/dropship.hpp"
+#include "game/combat/enemy_base.hpp"
+#include "game/combat/outline.hpp"
+#include "game/framework/inputs.hpp"
+#include "game/framework/state.hpp"
+#include "game/kinds.hpp"
+#include "runtime/graphics.hpp"
+
+namespace game {
+
+namespace {
+
+constexpr double kGunDownFrames = 9;  // the gun-lowering pose's first frame after a shot
+
+bool player_on_teleport_pad(Player& p);
+void player_fire(Player& p);
+void player_off_bottom(Player& p);
+
+// Contacts act only for a player still in play: one that an earlier contact of the same
+// frame took out of play touches nothing more.
+void player_hit_checkpoint(Player& self, rt::Instance& checkpoint) {
+    if (self.destroyed()) return;
+    set_checkpoint_on(self.world(), checkpoint);
+}
+
+}  // namespace
+
+PlayerIntents& player_intents(rt::World& world) { return state(world).intents; }
+
+void Player::on_create() {
+    player_init(*this);
+}
+
+void Player::on_step() {
+    player_step(*this);
+    human_step(*this);
+}
+
+void Player::on_draw() {
+    draw_outline(*this, hiteffect);
+    player_draw_hat(*this);
+}
+
+void Player::control() {
+    player_control(*this);
+    // At the clear a climbing player lets go of the ladder (a jump still held keeps it on).
+    if (state(world()).stage.level_cleared == 1 && mode == MODE_CLIMB) jump = 1;
+}
+
+bool Player::level_clear_pose() {
+    if (mode != MODE_WALK) return false;
+    sprite_index = levelclear;
+    image_speed = img_spd_clear;
+    hiteffect = 0;
+    if (hatspr != rt::kNone) {
+        rt::World& w = world();
+        if (rt::Instance* hat = w.create(kEnemyDroppedGun, x, y - kHatRise)) {
+            hat->sprite_index = hatspr;
+            hat->set_motion(w.random().choose({kHatDirRight, kHatDirLeft}), kHatSpeed);
+            hat->gravity = grav * kHatGravityShare;
+        }
+        hatspr = rt::kNone;
+    }
+    return true;
+}
+
+void Player::fell_below_room() {
+    player_off_bottom(*this);
+}
+
+void Player::fire_shot() {
+    player_fire(*this);
+}
+
+void player_init(Player& p) {
+    rt::World& w = p.world();
+    GameState& gs = state(w);
+    const rt::SpriteRegistry& sprites = w.sprites();
+    auto spr = [&sprites](const char* name) { return sprites.find(name); };
+
+    p.player = 1;
+    p.maxclimb = kPlayerClimb;
+    p.img_spd = kPlayerAnimSpeed;
+    p.standspr = spr(kSprPlayerStand);
+    p.runspr = spr(kSprPlayerRun);
+    p.duckspr = spr(kSprPlayerDuck);
+    p.firespr = spr(kSprPlayerStandFire);
+    p.duckfirespr = spr(kSprPlayerDuckFire);
+    p.firediagupspr = spr(kSprPlayerFireDiagUp);
+    p.fireupspr = spr(kSprPlayerFireUp);
+    p.jumpfire = spr(kSprPlayerJumpFire);
+    p.climbspr = spr(kSprPlayerClimb);
+    p.ladfirespr = spr(kSprPlayerLadderFire);
+    p.hitspr = spr(kSprPlayerHit);
+    p.levelclear = spr(kSprPlayerLevelClear);
+    p.img_spd_clear = kPlayerClearAnimSpeed;
+    p.dropgunspr = spr(kSprPlayerDropGun);
+    p.fragspr = spr(kSprPlayerFrag);
+
+    human_init(p);
+
+    p.grav = kPlayerGrav;
+    p.jumpspeed = kPlayerJumpSpeed;
+    p.maxrun = kPlayerRun;
+    p.falljumpmax = kPlayerLateJump;
+    p.run_effect = 1;
+    p.climbstopspr = spr(kSprPlayerClimbStop);
+    p.melee_spr = spr(kSprPlayerMelee);
+    p.dropped_gun_spr = spr(kSprPlayerDroppedGun);
+    p.shield_blink = 0;
+    p.hatspr = gs.sw.season_xmas ? spr(kSprPlayerHatXmas) : rt::kNone;
+
+    p.hits = gs.PLAYER_TOTAL_HITS;
+    p.is_vehicle = 0;
+    p.hiteffect = 0;
+    p.hiteffectmax = kPlayerHitFlash;
+    p.canfire = kPlayerFirstShot;
+    p.firerate = kPlayerFireRate;
+    p.canteleport = 1;
+    p.jumpfirehelp = 1;
+    p.firejumphold = 0;
+    p.shield_blink_curr = 0;
+    p.shield_blink_max = kShieldBlinkPeriod;
+    p.sprite_index = p.standspr;
+    p.image_speed = 0;
+
+    gs.stage.player_hits = p.hits;
+    gs.stage.showLives = 1;
+}
+
+void player_step(Player& p) {
+    rt::World& w = p.world();
+    StageState& st = state(w).stage;
+    st.play_x = p.x;
+    st.play_y = p.y;
+    if (rt::Instance* marker = w.find(st.follow_player)) {
+        marker->x = p.x;
+        marker->y = p.y;
+    }
+    st.play_in_veh = 0;
+    st.player_hits = p.hits;
+    st.play_ladder = p.mode == MODE_CLIMB ? 1 : 0;
+    if (p.hiteffect > 0) p.hiteffect -= 1;
+    if (!player_on_teleport_pad(p)) p.canteleport = 1;
+    player_set_shield_effect(p.hiteffect, p.shield, p.shield_blink, p.shield_blink_curr,
+                             p.shield_blink_max);
+}
+
+void player_control(rt::World& world, double& lr, double& ud, double& fire, double& jump,
+                    double jumpfirehelp, double& firejumphold) {
+    lr = ud = fire = jump = 0;
+    if (input_left(world)) lr = -1;
+    if (input_right(world)) lr = 1;
+    if (input_up(world)) ud = -1;
+    if (input_down(world)) ud = 1;
+    if (input_fire(world, false) && firejumphold == 0) fire = 1;
+    if (input_jump(world, false)) jump = 1;
+    input_reset_room(world);
+    if (jumpfirehelp == 1) {
+        if (fire == 0) firejumphold = 0;
+        if (jump == 1 && fire == 1) {
+            firejumphold = 1;
+            fire = 0;
+        }
+    }
+    StageState& st = state(world).stage;
+    if (st.level_cleared == 1) lr = ud = fire = jump = 0;
+    PlayerIntents& out = player_intents(world);
+    out.lr = lr;
+    out.ud = ud;
+    out.fire = fire;
+    out.jump = jump;
+    st.play_dir = lr;
+}
+
+void player_control(Player& p) {
+    player_control(p.world(), p.lr, p.ud, p.fire, p.jump, p.jumpfirehelp, p.firejumphold);
+}
+
+double player_set_shield_effect(double& hiteffect, double shield, double& shield_blink,
+                                double& shield_blink_curr, double shield_blink_max) {
+    hiteffect = shield_blink;
+    if (shield < 1) {
+        hiteffect = 0;
+        shield_blink = 0;
+        return 0;
+    }
+    shield_blink_curr -= 1;
+    if (shield_blink_curr < 1) {
+        shield_blink_curr = shield_blink_max;
+        shield_blink = shield_blink == 0 ? kShieldBlinkOn : 0;
+    }
+    return 0;
+}
+
+void player_draw_hat(Player& p) {
+    if (p.hatspr == rt::kNone) return;
+    rt::Graphics* g = p.world().graphics();
+    if (!g) return;
+    const bool gun_forward = (p.firespr != rt::kNone && p.sprite_index == p.firespr) ||
+                             (p.duckfirespr != rt::kNone && p.sprite_index == p.duckfirespr);
+    const double dx = gun_forward ? -p.image_xscale : 0;
+    const double dy = p.mask_duck != rt::kNone && p.mask_index == p.mask_duck ? kHatDuckDrop : 0;
+    g->draw_sprite_ext(p.hatspr, 0, p.x + dx, p.y - kHatRise + dy, p.image_xscale, 1, 0, rt::kWhite,
+                       1);
+}
+
+void register_player_kinds(rt::KindRegistry& kinds) {
+    kinds.add<Player>(kPlayer, "player", rt::kNone);
+    kinds.collision<Player, rt::Instance>(kPlayer, kCheckpoint, &player_hit_checkpoint);
+}
+
+namespace {
+
+// Stand-in until the teleport pads exist: there is no pad to stand on.
+bool player_on_teleport_pad(Player&) {
+    return false;
+}
+
+// Stand-in until the player's gun exists: no shot, but the gun's period and the lowering
+// pose run as a shot leaves them.
+void player_fire(Player& p) {
+    p.dropgunanim = kGunDownFrames;
+    p.canfire = p.firerate;
+}
+
+// Stand-in until the player's damage and death exist: the fall costs every hit left and a
+// life (through next_life), without the explosion.
+void player_off_bottom(Player& p) {
+    rt::World& w = p.world();
+    StageState& st = state(w).stage;
+    st.hits_taken += p.hits;
+    p.hits = 0;
+    st.player_hits = 0;
+    w.create(kNextLife, p.x, p.y);
+    w.destroy(&p);
+}
+
+}  // namespace
+
+}  // namespace game

@@ -1,0 +1,97 @@
+// Platform pieces, their drawing, the table of merge groups and the first-frame merge that
+// turns each run of touching pieces into one wide platform drawn as a row of cells.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "game/stage/solids.hpp"
+#include "runtime/kind.hpp"
+#include "runtime/world.hpp"
+
+namespace game {
+
+struct GameState;
+
+// The placed platform pieces. Their numbers are the ones room data uses.
+enum PlatformKind : rt::KindId {
+    kPlatG1B = 7,
+    kPlatG1A = 10,
+    kPlatG1C = 14,
+    kPlatG1D = 15,
+    kPlatG2A = 33,
+    kPlatG2B = 35,
+    kPlatG2C = 38,
+    kPlatG2D = 39,
+    kPlatG3B = 42,
+    kPlatG3A = 43,
+    kPlatG3C = 59,
+    kPlatG4B = 60,
+    kPlatG4C = 61,
+    kPlatG4D = 62,
+    kPlatG4A = 71,
+    kPlatG5A = 76,
+    kPlatG5B = 88,
+    kPlatG5C = 89,
+    kPlatG5D = 90,
+    kPlatG6A = 92,
+    kPlatG6B = 98,
+    kPlatG6C = 99,
+    kPlatG6D = 100,
+};
+
+constexpr int kPlatGroups = 6;    // one merge group per mission, numbered 1 to 6
+constexpr int kPlatGroupMax = 4;  // most piece kinds in one group
+
+// Merge groups, filled once at start-up. Index 0 of each table is unused. `platspr` names the
+// sprite of a group's merged platform: one 8-pixel cell with its origin at the top-left and
+// its mask across its whole width.
+struct PlatformGroups {
+    std::array<std::array<rt::KindId, kPlatGroupMax>, kPlatGroups + 1> platgroup{};
+    std::array<int, kPlatGroups + 1> platgroup_n{};
+    std::array<std::string, kPlatGroups + 1> platspr;
+};
+
+// A platform: stood on from above. Its draw depends on `draw_type`: 0 draws the sprite as the
+// instance shows it; 1 draws frame 0 unscaled as a row of cells, one cell (the sprite's width)
+// for each started unit of the horizontal scale; anything else draws nothing.
+class Platform : public Solid {
+  public:
+    void on_draw() override;
+};
+
+// A placed piece: a platform with its kind's own one-cell sprite.
+class PlatformPiece : public Platform {
+  public:
+    void on_create() override;
+};
+
+// Draws a platform as its `draw_type` says (see Platform). Needs the world's graphics; does
+// nothing without them.
+void platform_draw(Solid& plat);
+
+// The merge groups of the run.
+PlatformGroups& plat_groups(GameState& gs);
+
+// Fills the merge groups: for each mission its piece kinds in order, their count and the
+// name of its merged sprite. Run once at start-up, before any stage.
+void init_plat_groups(GameState& gs);
+
+// The mission whose merge group lists `kind` (the first such, mission 1 first), or 0.
+int platforms_findme(const PlatformGroups& groups, rt::KindId kind);
+
+// Merges the room's platform runs; run once per stage, on its first frame, with the groups
+// filled. Walks the room in 16-pixel columns (a piece belongs to every column whose closed
+// range holds its x); each grouped piece with a one-frame sprite and `dont_resize` 0 that is
+// still there leads a run: the touching platforms to its right (probed one pixel past the run,
+// 2 pixels below the leader's top) join while their kind is in any group. Each run becomes one
+// `platform_base` at the leader's position and depth with its group's merged sprite as sprite
+// and mask, its horizontal scale the run's width over the cell's (so its mask box spans the
+// run) and `draw_type` 1 (drawn as cells); the run's pieces are destroyed. A group whose
+// merged sprite is missing or unfit leaves its runs as placed, with a message.
+void platforms_combine(rt::World& world);
+
+// The platform piece kinds (children of `platform_base`).
+void register_platform_kinds(rt::KindRegistry& kinds);
+
+}  // namespace game
