@@ -14,6 +14,7 @@
 #include "game/kinds.hpp"
 #include "game/stage/solids.hpp"
 #include "runtime/headless.hpp"
+#include "support/sprites.hpp"
 
 namespace {
 
@@ -62,16 +63,7 @@ class Effects : public ::testing::Test {
     rt::World& world() { return h_->world(); }
 
     void add_sprite(rt::SpriteId id, const char* name, int w, int h, int xo, int yo, int frames) {
-        rt::SpriteInfo s;
-        s.id = id;
-        s.name = name;
-        s.width = w;
-        s.height = h;
-        s.xorig = xo;
-        s.yorig = yo;
-        s.mask = {0, 0, w - 1, h - 1};
-        for (int f = 0; f < frames; ++f) s.frames.push_back({f * w, 0});
-        ASSERT_TRUE(sprites_.add(s));
+        ASSERT_TRUE(sprites_.add(test::make_sprite(id, name, w, h, xo, yo, frames)));
     }
     // A still fragment (no pull) of sprite `spr` at (x, y).
     game::Fragment* still_fragment(double x, double y, rt::SpriteId spr = kSprPiece) {

@@ -13,6 +13,7 @@
 #include "game/framework/state.hpp"
 #include "game/kinds.hpp"
 #include "runtime/headless.hpp"
+#include "support/sprites.hpp"
 
 namespace {
 
@@ -70,17 +71,9 @@ class Outline : public ::testing::Test {
                 const rt::Rgb c = colour(col);
                 rgba.insert(rgba.end(), {c.r, c.g, c.b, 255});
             }
-        rt::SpriteInfo s;
-        s.id = id;
-        s.name = name;
-        s.width = w;
-        s.height = h;
-        s.xorig = xo;
-        s.yorig = yo;
-        s.mask = {0, 0, w - 1, h - 1};
+        rt::SpriteInfo s = test::make_sprite(id, name, w, h, xo, yo);
         s.sheet = h_->graphics()->add_sheet_rgba(rgba, w, h);
         ASSERT_GE(s.sheet, 0);
-        s.frames.push_back({0, 0});
         ASSERT_TRUE(sprites_.add(s));
     }
     rt::Rgb at(int x, int y) {

@@ -14,6 +14,7 @@
 #include "game/kinds.hpp"
 #include "game/stage/solids.hpp"
 #include "runtime/headless.hpp"
+#include "support/sprites.hpp"
 
 namespace {
 
@@ -67,16 +68,7 @@ class PlayerStage {
         gs.stage.follow_player = world().create(game::kPlayerFollow, 0, 0)->id;
     }
     void add_sprite(rt::SpriteId id, const std::string& name, int w, int h, int xo, int yo) {
-        rt::SpriteInfo s;
-        s.id = id;
-        s.name = name;
-        s.width = w;
-        s.height = h;
-        s.xorig = xo;
-        s.yorig = yo;
-        s.mask = {0, 0, w - 1, h - 1};
-        s.frames = {{0, 0}};
-        EXPECT_TRUE(sprites_.add(s));
+        EXPECT_TRUE(sprites_.add(test::make_sprite(id, name, w, h, xo, yo)));
     }
     rt::World& world() { return h_->world(); }
     void step(int frames = 1) { h_->step(frames); }
