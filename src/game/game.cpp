@@ -6,11 +6,15 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "game/combat/bullets.hpp"
+#include "game/combat/corpses.hpp"
 #include "game/combat/dropship.hpp"
 #include "game/combat/effects.hpp"
 #include "game/combat/enemy_base.hpp"
 #include "game/combat/explosions.hpp"
 #include "game/combat/player.hpp"
+#include "game/combat/player_damage.hpp"
+#include "game/combat/player_gun.hpp"
 #include "game/combat/pointers.hpp"
 #include "game/dev_room.hpp"
 #include "game/framework/camera.hpp"
@@ -45,7 +49,11 @@ bool register_kinds(rt::KindRegistry& kinds, std::string& error) {
     register_util_kinds(kinds);
     register_effect_kinds(kinds);
     register_dropship_kinds(kinds);
+    register_bullet_kinds(kinds);
     register_player_kinds(kinds);
+    register_player_gun_kinds(kinds);
+    register_corpse_kinds(kinds);
+    register_player_damage_kinds(kinds);
     register_enemy_base_kinds(kinds);
     register_explosion_kinds(kinds);
     register_pointer_kinds(kinds);

@@ -5,6 +5,8 @@
 #include "game/combat/dropship.hpp"
 #include "game/combat/enemy_base.hpp"
 #include "game/combat/outline.hpp"
+#include "game/combat/player_gun.hpp"
+#include "game/combat/player_damage.hpp"
 #include "game/framework/inputs.hpp"
 #include "game/framework/state.hpp"
 #include "game/kinds.hpp"
@@ -14,11 +16,9 @@ namespace game {
 
 namespace {
 
-constexpr double kGunDownFrames = 9;  // the gun-lowering pose's first frame after a shot
 
 bool player_on_teleport_pad(Player& p);
 void player_fire(Player& p);
-void player_off_bottom(Player& p);
 
 // Contacts act only for a player still in play: one that an earlier contact of the same
 // frame took out of play touches nothing more.
@@ -221,23 +221,9 @@ bool player_on_teleport_pad(Player&) {
     return false;
 }
 
-// Stand-in until the player's gun exists: no shot, but the gun's period and the lowering
-// pose run as a shot leaves them.
+// The player's shot.
 void player_fire(Player& p) {
-    p.dropgunanim = kGunDownFrames;
-    p.canfire = p.firerate;
-}
-
-// Stand-in until the player's damage and death exist: the fall costs every hit left and a
-// life (through next_life), without the explosion.
-void player_off_bottom(Player& p) {
-    rt::World& w = p.world();
-    StageState& st = state(w).stage;
-    st.hits_taken += p.hits;
-    p.hits = 0;
-    st.player_hits = 0;
-    w.create(kNextLife, p.x, p.y);
-    w.destroy(&p);
+    player_gun_fire(p);
 }
 
 }  // namespace

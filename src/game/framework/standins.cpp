@@ -23,8 +23,6 @@ void register_kinds(rt::KindRegistry& kinds) {
     kinds.add<Marker>(kPlayerStart, "player_start", rt::kNone);
     kinds.add<Marker>(kPlayerStartLeft, "player_start_left", rt::kNone);
     kinds.add<Marker>(kPlayerTeleport, "player_teleport", rt::kNone);
-    kinds.add<Marker>(kHumanDeadPlayer, "human_dead_player", rt::kNone);
-    kinds.add<Marker>(kPlayerElecDead, "player_elec_dead", rt::kNone);
     kinds.add<Marker>(kHud, "hud", rt::kNone);
     kinds.add<Marker>(kBackDarken, "back_darken", rt::kNone);
     kinds.add<Marker>(kPauseScreen, "pause_screen", rt::kNone);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/combat/player.hpp"
+#include "game/combat/player_gun.hpp"
 #include "game/framework/inputs.hpp"
 #include "game/framework/missions.hpp"
 #include "game/framework/save_files.hpp"
@@ -140,7 +141,8 @@ struct GameState {
     Progress prog;
     SaveFilesState saves;
     PlatformGroups plat;
-    PlayerIntents intents;  // the player's intents this frame, for the parts that read them
+    PlayerIntents intents;
+    GunState gun;  // the player's beam colour cycle  // the player's intents this frame, for the parts that read them
     MissionTable missions;
     Screen screen;
     PublishedView view;
