@@ -9,6 +9,7 @@
 // own. The alert voice plays only when the sight probe raises it from 0, never on a hit.
 #pragma once
 
+#include "game/combat/humanoid.hpp"
 #include "runtime/audio.hpp"
 #include "runtime/instance.hpp"
 #include "runtime/kind.hpp"
@@ -37,8 +38,14 @@ constexpr double kDefaultSightSteps = 3;    // sight-probe steps a frame
 constexpr double kDefaultSightRange = 250;  // pixels of probe path within which it alerts
 constexpr int kEnemyHitSound = 35;          // SFX_ENEMY_HIT
 
-class EnemyParent : public rt::Instance {
+// Every enemy carries the humanoid record too (the foot soldiers walk on the humanoid model);
+// the fields both name (facing, stun, fire counters, explosion size) are one and the same.
+class EnemyParent : public Humanoid {
   public:
+    EnemyParent() {
+        exp_size = kDefaultExplosion;
+        en_firelen = 0;
+    }
     // --- Common fields; en_parent_init gives each its default (times in frames, distances in
     // pixels, flags 0 or 1) -------------------------------------------------------------------
     double hiteffect = 0;  // white-flash frames left; kShieldFlashState during a shield flash
@@ -49,14 +56,11 @@ class EnemyParent : public rt::Instance {
     double view_steps = kDefaultSightSteps;
     double player_range = kDefaultSightRange;   // 0: no limit
     double viewoffx = 0, viewoffy = 0;          // where the probe restarts, from the position
-    double exp_size = kDefaultExplosion;        // death explosion of the default hit path
     double exp_offsetx = 0, exp_offsety = 0;    // its offset from the position
     double exp_shake = 1;                       // 0: a follower's death explosion does not shake
     double shielded = 0;                        // 1: hits only flash the shield
     double shieldeffect = 0;                    // shield-flash frames left
-    double canfire = 0;                         // frames until the next shot or burst
     double canfiremax = 0;                      // reload interval (0: does not fire)
-    double en_firelen = 0;                      // frames of an aim or firing run
     double skill_update = 0;                    // 1 once the fire intervals were scaled by skill
     double bulletbatchleft = 0;                 // shots left in the current burst
     double bulletbatchdiff = 0;                 // frames until the next shot of a burst
@@ -76,7 +80,6 @@ class EnemyParent : public rt::Instance {
 
     // --- Set by each kind's create; the base never sets them, so they start safe -------------
     double hits = 1;                 // hit points
-    double dir = 1;                  // facing (-1 or 1) or heading
     rt::Handle myView = rt::kNoone;  // the sight probe; kNoone for none
     double viewtrackvert = 0;        // 1: the probe restarts aimed at the player
     double lifebar = 0;              // 1: shows a life bar
@@ -85,7 +88,6 @@ class EnemyParent : public rt::Instance {
 
     // --- Written by others ------------------------------------------------------------------
     double hitdir = 0;        // direction of the last hit: -1, 0 or 1
-    double stunned = 0;       // frames a humanoid's controller does nothing
     double lifebar_orig = 0;  // full hits the bar is measured against (0: none recorded)
     double lifebar_w = 16;    // bar width, pixels
     double lifebar_offy = 0;  // bar offset above the origin, pixels
