@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev
-          libstb-dev nlohmann-json3-dev libsimpleini-dev libgtest-dev libbenchmark-dev)
+          libstb-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
