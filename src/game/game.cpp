@@ -17,6 +17,7 @@
 #include "game/combat/player_gun.hpp"
 #include "game/combat/pointers.hpp"
 #include "game/dev_room.hpp"
+#include "game/enemies/soldiers.hpp"
 #include "game/framework/camera.hpp"
 #include "game/framework/game_control.hpp"
 #include "game/framework/inputs.hpp"
@@ -54,6 +55,7 @@ bool register_kinds(rt::KindRegistry& kinds, std::string& error) {
     register_player_gun_kinds(kinds);
     register_corpse_kinds(kinds);
     register_player_damage_kinds(kinds);
+    register_soldier_kinds(kinds);
     register_enemy_base_kinds(kinds);
     register_explosion_kinds(kinds);
     register_pointer_kinds(kinds);

@@ -147,8 +147,8 @@ void player_hit_enemy(Player& p, rt::Instance& other) {
     const double direction = away_from(p, *e);
     if (!player_take_hit(p, direction, e)) return;
     if (e->hurt_player_on_collision == 0) {
-        enemy_hit(*e, true, p.dir);
-        e->stunned = kMeleeStun;
+        // The blow may have destroyed the enemy: only a survivor is stunned.
+        if (enemy_hit(*e, true, p.dir)) e->stunned = kMeleeStun;
         p.can_melee = kMeleeCooldown;
     } else {
         enemy_hit(*e, false, p.dir);

@@ -1,0 +1,522 @@
+#include "game/enemies/soldiers.hpp"
+
+#include <cmath>
+
+#include "game/combat/corpses.hpp"
+#include "game/combat/effects.hpp"
+#include "game/combat/enemy_hit.hpp"
+#include "game/combat/enemy_view.hpp"
+#include "game/combat/humanoid.hpp"
+#include "game/combat/player.hpp"
+#include "game/combat/player_damage.hpp"
+#include "game/combat/player_gun.hpp"
+#include "game/framework/sound.hpp"
+#include "game/framework/state.hpp"
+#include "game/kinds.hpp"
+#include "runtime/world.hpp"
+
+namespace game {
+
+namespace {
+
+// Stand-ins until the riflemen and the RED walkers exist (see the end of this file).
+void enemy_batch_firing(HumanEnemy& e);
+void en_red_control(HumanEnemy& e);
+void v_hit(rt::Instance& craft, rt::Instance& attacker, double bullet);
+
+void count_down(double& counter) {
+    if (counter > 0) counter -= 1;
+}
+
+bool shows(const rt::Instance& i, rt::SpriteId spr) {
+    return spr != rt::kNone && i.sprite_index == spr;
+}
+
+// The player on foot or in its craft, or nullptr.
+Player* find_player(rt::World& w) {
+    rt::Instance* p = w.first(kPlayer);
+    return p ? static_cast<Player*>(p) : nullptr;
+}
+
+rt::SpriteId sprite_or(const rt::SpriteRegistry& s, const std::string& name,
+                       rt::SpriteId fallback) {
+    const rt::SpriteId id = s.find(name);
+    return id != rt::kNone ? id : fallback;
+}
+
+void turn_about(HumanEnemy& e) {
+    e.dir = -e.dir;
+    e.image_xscale = e.dir;
+}
+
+// A rounded random whole number from 0 to n.
+double rounded_random(rt::World& w, double n) {
+    return std::round(w.random().random(n));
+}
+
+// Ends the sniper's aim: the line removed, its sound stopped.
+void end_aim(HumanEnemy& e) {
+    rt::World& w = e.world();
+    if (e.myAim != rt::kNoone) w.destroy(e.myAim);
+    end_sfx(w, e.myAimSound);
+    e.myAim = rt::kNoone;
+    e.myAimSound = rt::kNoSound;
+}
+
+LazerSight* aim_line(HumanEnemy& e) {
+    rt::Instance* i = e.myAim != rt::kNoone ? e.world().find(e.myAim) : nullptr;
+    return i && i->kind == kLazerSight ? static_cast<LazerSight*>(i) : nullptr;
+}
+
+// Step 10 of the controller: a sniper's aim start, the fade-in and the shot.
+void sniper_aim_and_shot(HumanEnemy& e) {
+    const PublishedView& view = state(e.world()).view;
+    if (e.alert >= kAlertAim && e.enfiring == 0 && e.mode == MODE_WALK) {
+        if (e.canfire == 0 && e.x >= view.VIEW_L && e.x <= view.VIEW_R) {
+            e.enfiring = e.en_firelen;
+            spr_enemy1_fire_aim(e);
+        } else {
+            e.alert = kAlertHold;
+        }
+    }
+    if (e.enfiring > 0) {
+        e.enfiring -= 1;
+        if (LazerSight* line = aim_line(e))
+            line->image_alpha = (kAimFadeFrames - e.enfiring) / kAimFadeFrames;
+        if (e.enfiring <= 0) {
+            enemy1_fire(e);
+            e.pause = kShotPause;
+            if (shows(e, e.duckfirespr))
+                e.duckpause = kShotPoseHold;
+            else
+                e.firepause = kShotPoseHold;
+        }
+    }
+}
+
+// Step 13: the patrol: walks on along `dir`, or stands while `pause` runs.
+void patrol(HumanEnemy& e) {
+    rt::World& w = e.world();
+    if (e.ETYPE == "YELLOW") e.bulletbatchleft = e.bulletbatch;
+    e.alert = 0;
+    if (e.pause > 0) {
+        e.pause -= 1;
+        return;
+    }
+    if (w.random().random(kIdleChance) > kIdleChance - 1 &&
+        !w.position_meeting(e.x, e.y + kLadderUnderFeet, kLadder))
+        e.pause = kIdlePause + rounded_random(w, kIdleRandom);
+    rt::Instance* wall =
+        w.instance_place(e, e.x + e.dir * kWallAhead, e.y - kWallLift, kWallParent);
+    if (wall || !w.place_meeting(e, e.x + e.dir * kWallAhead, e.y + kLedgeDepth, kAllPlatWalls)) {
+        e.dir = -e.dir;
+        if (e.lastWall > 0) e.consWall += 1;
+        e.lastWall = kQuickTurn;
+        if (wall) e.lastWallX = wall->x;
+    }
+    if (e.x < kRoomEdgeTurn) e.dir = 1;
+    if (e.x > w.room_width - kRoomEdgeTurn) e.dir = -1;
+    e.lr = e.dir;
+}
+
+// The trace's end from (x0, y) along `dir`: the first wall, else platform, met; else the first
+// point past the room's border. Sets hitwall when a solid was met.
+double trace_line(HumanEnemy& e, double x0, double y, double dir, double& hitwall) {
+    rt::World& w = e.world();
+    const rt::SpriteId keep = e.mask_index;
+    const rt::SpriteId probe = w.sprites().find(kSprBulletMask);
+    if (probe != rt::kNone) e.mask_index = probe;
+    auto solid_at = [&](double px, rt::KindId kind) -> rt::Instance* {
+        return probe != rt::kNone ? w.instance_place(e, px, y, kind)
+                                  : w.instance_position(px, y, kind, &e);
+    };
+    double px = x0;
+    double end = px;
+    bool met = false;
+    while (px <= w.room_width + kAimTraceBeyond && px >= -kAimTraceBeyond) {
+        rt::Instance* s = solid_at(px, kWallParent);
+        if (!s) s = solid_at(px, kPlatformBase);
+        if (s) {
+            const rt::Box box = w.bbox(*s);
+            end = dir > 0 ? box.x1 : box.x2 - kAimWallInset;
+            met = true;
+            break;
+        }
+        px += dir * kAimTraceStep;
+    }
+    if (!met) end = px;
+    e.mask_index = keep;
+    if (met) hitwall = end;
+    return end;
+}
+
+}  // namespace
+
+// --- The soldier ---------------------------------------------------------------------------
+
+void en_human_init(HumanEnemy& e) {
+    rt::World& w = e.world();
+    const rt::SpriteRegistry& s = w.sprites();
+    en_parent_init(e);
+    human_init(e);
+    e.hit_sfx = -1;
+    e.ETYPE = "PURPLE";
+    e.player = 0;
+    e.hits = kSoldierHits;
+    e.dir = w.random().random(1) < 0.5 ? -1 : 1;
+    e.image_xscale = e.dir;
+    e.maxrun = kSoldierRun;
+    e.maxclimb = kSoldierClimb;
+    e.img_spd = kSoldierAnim;
+    e.hurt_player_on_collision = 0;
+    e.dontwalk = 1;
+    e.viewtrackvert = 0;
+    if (auto* probe = w.create_as<EnemyView>(kEnemyView, e.x, e.y)) {
+        probe->parent = e.id;
+        probe->spd = kSoldierViewSpeed;
+        probe->set_motion(e.dir > 0 ? 0 : 180, kSoldierViewSpeed);
+        e.myView = probe->id;
+    }
+    e.pointer = kSoldierPointer;
+    e.lifebar = 0;
+    e.runspr = s.find(kSprEnemy1Run);
+    e.standspr = s.find(kSprEnemy1Stand);
+    e.climbspr = s.find(kSprEnemy1Climb);
+    e.duckspr = s.find(kSprEnemy1Duck);
+    e.ladfirespr = sprite_or(s, kSprEnemy1LadderFire, e.climbspr);
+    e.duckfirespr = s.find(kSprEnemy1DuckFire);
+    e.firespr = s.find(kSprEnemy1Fire);
+    e.fragspr = s.find(kSprEnemy1Dead);
+    e.hitspr = s.find(kSprEnemy1Hit);
+    e.restspr = sprite_or(s, kSprEnemy1Rest, e.standspr);
+    e.climbflipsrp = rt::kNone;
+    e.dropped_gun_spr = sprite_or(s, kSprEnemy1Gun, e.dropped_gun_spr);
+    e.sprite_index = e.standspr;
+    e.firespranim = 1;
+    e.firesprmax = kSoldierRecoilFrame;
+    e.canfire = 0;
+    e.firerate = kSoldierFireRate;
+    e.enfiring = e.pause = e.justhit = e.checkladder = 0;
+    e.ud_move = e.amjumping = e.duck = 0;
+    e.canrandomduck = 1;
+    e.hitrecoil = 1;
+    e.myAim = rt::kNoone;
+    e.myAimSound = rt::kNoSound;
+    e.batchfiring = 0;
+    e.bulletspeed = e.bulletbatch = e.bulletbatchleft = e.bulletbatchdiff = 0;
+    e.firestandoffy = 0;
+    e.lazer_fire_colour = kSniperYellow;
+}
+
+void en_human_step(HumanEnemy& e) {
+    human_step(e);
+}
+
+void HumanEnemy::on_step() {
+    en_human_step(*this);
+}
+void HumanEnemy::control() {
+    en_human_control(*this);
+}
+
+void HumanEnemy::fell_below_room() {
+    hits = 0;
+    enemy_hit(*this, true, 0);
+}
+
+void en_human_control(HumanEnemy& e) {
+    rt::World& w = e.world();
+    e.ud = e.lr = e.jump = e.fire = 0;
+    if (e.pause == 0) e.duckpause = e.firepause = 0;
+    count_down(e.justhit);
+    if (e.alert > 0) {
+        e.alert -= 1;
+        if (e.alert < kAlertClear && e.enfiring < 1) e.alert = 0;
+    }
+    if (e.dropin == 1 || e.stunned > 0) return;
+    if (e.ETYPE == "RED") {
+        en_red_control(e);
+        return;
+    }
+    if (e.turn > 0) {
+        e.turn -= 1;
+        if (e.turn == 0 && e.pause > 0) turn_about(e);
+    }
+    count_down(e.lastWall);
+    if (e.consWall >= kStuckTurns) {
+        e.pause = kStuckPause;
+        e.consWall = 0;
+        e.dir = e.lastWallX < e.x ? 1 : -1;
+        if (e.default_dir != 0) e.dir = e.default_dir;
+    }
+    if (e.ETYPE == "PURPLE" && e.alert > 0) sniper_aim_and_shot(e);
+    enemy_batch_firing(e);
+    if (e.dontwalk == 1 && e.pause == 0 &&
+        w.place_meeting(e, e.x + e.dir * kBlockAhead, e.y, kEnemyParent)) {
+        e.pause = kBlockPause + rounded_random(w, kBlockRandom);
+        e.turn = kBlockTurn + rounded_random(w, kBlockRandom);
+        e.xs = 0;
+        e.sprite_index = e.standspr;
+    }
+    const bool sniper_patrols =
+        e.ETYPE == "PURPLE" && e.alert < kAlertPatrol && e.enfiring < 1 && e.mode == MODE_WALK;
+    const bool rifle_patrols =
+        e.ETYPE == "YELLOW" && e.alert < kAlertPatrolRifle && e.mode == MODE_WALK;
+    if (sniper_patrols || rifle_patrols) patrol(e);
+    if (e.alert > 0 && std::fmod(e.alert, kAlertLookAbout) == 0 && e.pause == 0) e.dir = -e.dir;
+}
+
+// --- The snipers ---------------------------------------------------------------------------
+
+void Enemy1::on_create() {
+    en_human_init(*this);
+    // The seasonal set only exists under its build switch, which this build leaves off.
+}
+
+void Enemy1a::on_create() {
+    en_human_init(*this);
+    const rt::SpriteRegistry& s = world().sprites();
+    const std::string p = kSprEnemy1aPrefix;
+    en_firelen = kQuickSniperAim;
+    runspr = sprite_or(s, p + "run", runspr);
+    standspr = sprite_or(s, p + "stand", standspr);
+    duckspr = sprite_or(s, p + "duck", duckspr);
+    duckfirespr = sprite_or(s, p + "duck_fire", duckfirespr);
+    firespr = sprite_or(s, p + "fire", firespr);
+    fragspr = sprite_or(s, p + "dead", fragspr);
+    hitspr = sprite_or(s, p + "hit", hitspr);
+    sprite_index = standspr;
+    lazer_fire_colour = kSniperCyan;
+}
+
+void spr_enemy1_fire_aim(HumanEnemy& e) {
+    rt::World& w = e.world();
+    if (Player* p = find_player(w)) {
+        e.duck = (shows(*p, p->duckspr) || shows(*p, p->duckfirespr) || p->y > e.y ||
+                  w.random().random(100) > kAimDuckChance)
+                     ? 1
+                     : 0;
+        e.dir = p->x > e.x ? 1 : -1;
+        e.image_xscale = e.dir;
+    } else {
+        e.duck = 0;
+    }
+    if (e.duck == 1) e.sprite_index = e.duckfirespr;
+    if (e.myAim != rt::kNoone) end_aim(e);
+    const double ly = e.y - kAimLift + (shows(e, e.duckfirespr) ? kAimDuckDrop : 0);
+    auto* line = w.create_as<LazerSight>(kLazerSight, e.x + e.dir * kAimLead, ly);
+    e.canfire = e.firerate;
+    if (!line) return;
+    line->depth = e.depth;
+    line->dir = e.dir;
+    line->hitwall = kAimNoWall;
+    e.myAim = line->id;
+    e.myAimSound = play_sfx(e, SFX_ENEMY1_AIM, SFX_NO_SOUND);
+    const double end = trace_line(e, e.x + e.dir * kAimLead, ly, e.dir, line->hitwall);
+    line->max_scale = (end - line->x) / kAimSegment;
+    line->image_xscale = line->max_scale;
+}
+
+void lazer_sight_step(LazerSight& s) {
+    rt::World& w = s.world();
+    s.image_xscale = s.max_scale;
+    if (Player* p = find_player(w)) {
+        const bool on_side = (p->x < s.x && s.dir == -1) || (p->x > s.x && s.dir == 1);
+        if (on_side && w.place_meeting(s, s.x, s.y, kPlayer))
+            s.image_xscale = std::round(std::fabs(p->x - s.x)) / kAimSegment * s.dir;
+    }
+    s.step += 1;
+    if (std::fmod(s.step, 2) == 0) s.visible = !s.visible;
+}
+
+void enemy1_fire(HumanEnemy& e) {
+    rt::World& w = e.world();
+    play_sfx(e, SFX_ENEMY1_FIRE, SFX_NO_SOUND);
+    LazerSight* line = aim_line(e);
+    const double ly = line ? line->y : e.y - kAimLift;
+    double endx = line ? line->x : e.x + e.dir * kAimLead;
+    if (line) {
+        line->image_xscale = line->max_scale;
+        endx = line->x + line->image_xscale * kAimSegment;
+        rt::Instance* hit = w.instance_place(*line, line->x, line->y, kPlayer);
+        auto* p = hit ? static_cast<Player*>(hit) : nullptr;
+        if (p && p->is_vehicle == 1) {
+            endx = p->x;
+            v_hit(*p, *line, 0);
+        } else if (p) {
+            endx = p->x;
+            line->player = p->id;
+            spr_gun_hit(w, p->x - e.dir * kShotSpark, ly, 0, e.dir);
+            player_hit_dir(*p, p->x > line->x ? 1 : -1);
+        } else if (line->hitwall != kAimNoWall) {
+            spr_gun_hit(w, line->hitwall, ly, 0, e.dir);
+        }
+    }
+    if (e.firespranim == 1) e.firespranimi = e.firesprmax;
+    e.slide = e.dir * -kShotSlide;
+    end_sfx(w, e.myAimSound);
+    e.myAimSound = rt::kNoSound;
+    const double fy = e.y - kAimLift + (shows(e, e.duckfirespr) ? kAimDuckDrop : 0);
+    const double fx = e.x + e.dir * kShotFlashAhead;
+    if (rt::Instance* flash = w.create(kEffGunblaze, fx, fy)) {
+        flash->sprite_index = w.sprites().find(kSprGunflash);
+        flash->image_xscale = e.dir;
+        flash->image_blend = e.lazer_fire_colour;
+    }
+    if (auto* beam = w.create_as<PlayerLazer>(kPlayerLazer, fx, fy)) {
+        beam->endx = endx;
+        beam->endy = ly;
+        beam->dx = e.dir;
+        beam->dy = 0;
+        beam->depth = e.depth;
+        player_lazer_init(*beam);
+        beam->image_blend = e.lazer_fire_colour;
+        beam->fade = kShotBeamFade;
+    }
+    e.canfire = kShotReload;
+    if (e.myAim != rt::kNoone) w.destroy(e.myAim);
+    e.myAim = rt::kNoone;
+}
+
+void LazerSight::on_create() {
+    step = 0;
+    sprite_index = world().sprites().find(kSprSniperAim);
+}
+void LazerSight::on_step() {
+    lazer_sight_step(*this);
+}
+void LazerSight::on_alarm(int n) {
+    if (n == 1) world().destroy(this);
+}
+
+// --- The humanoid hit ----------------------------------------------------------------------
+
+void enemy1_hit(EnemyParent& enemy, bool hurt) {
+    auto* e = dynamic_cast<HumanEnemy*>(&enemy);
+    if (!e || e->destroyed()) return;
+    rt::World& w = e->world();
+    rt::Random& r = w.random();
+    e->checkladder = kHitLadderCheck;
+    e->justhit = kJustHit;
+    if (hurt) e->hits -= 1;
+    e->alert = kAlertFull;
+    play_sfx(*e, SFX_ENEMY1_HIT, SFX_NO_SOUND);
+    // The aim ends first, so nothing is written to the soldier once it is gone.
+    end_aim(*e);
+    if (e->hits > 0) {
+        if (e->hitrecoil != 1) return;
+        e->enfiring = 0;
+        e->sprite_index = e->hitspr;
+        e->image_index = 0;
+        e->ys = kRecoilRise;
+        e->xs = e->hitdir * kRecoilPush;
+        e->mode = MODE_HIT;
+        if (Player* p = find_player(w)) {
+            e->dir = p->x > e->x ? 1 : -1;
+            e->image_xscale = e->dir;
+        }
+        e->bulletbatchleft = e->bulletbatch;
+        e->batchfiring = 0;
+        return;
+    }
+    e->destroy_fire_block();
+    if (auto* body = w.create_as<HumanDead>(kHumanDead, e->x, e->y)) {
+        body->sliding = 0;
+        body->sprite_index = e->hitspr;
+        body->image_index = kCorpseFlyFrame;
+        // A hit from no side (a fall out of the room) leaves the body facing the soldier's way.
+        body->image_xscale = e->hitdir != 0 ? -e->hitdir : e->dir;
+        body->xs = e->hitdir * kBodyThrow * (1 + r.random(kBodyThrowRandom));
+        body->ys = kBodyRise - r.random(kBodyRiseRandom);
+        body->grav = e->grav / 2;
+        body->fragspr = e->fragspr;
+        body->dir = e->dir;
+        body->depth = e->depth + 1;
+    }
+    double gun_dir = kSoldierGunDir + r.random(kSoldierGunDirRandom);
+    if (e->dropped_gun_spr != rt::kNone) {
+        if (rt::Instance* gun = w.create(kEnemyDroppedGun, e->x, e->y - kSoldierGunLift)) {
+            gun->sprite_index = e->dropped_gun_spr;
+            gun->set_motion(gun_dir, kSoldierGunSpeed);
+            gun->gravity = e->grav / 2;
+        }
+    }
+    if (e->halloweenmask == 1) {
+        if (rt::Instance* mask = w.create(kEnemyDroppedGun, e->x, e->y - kSoldierGunLift)) {
+            mask->sprite_index = w.sprites().find(kSprEnemy1MaskH);
+            mask->set_motion(gun_dir + (r.random(1) < 0.5 ? -kMaskSpread : kMaskSpread),
+                             kMaskSpeed);
+            mask->gravity = e->grav / 2;
+        }
+    }
+    play_voice_dead(*e, e->voice, e->voiceSnd);
+    w.destroy(e);
+}
+
+// --- The jump markers ----------------------------------------------------------------------
+
+void AI_jump_init(AIJumpBase& base) {
+    rt::World& w = base.world();
+    struct Row {
+        const char* sprite;
+        double dir, perc;
+    };
+    static constexpr Row kRows[] = {
+        {kSprJumpL, -1, kJumpAlways}, {kSprJumpL50, -1, kJumpHalf}, {kSprJumpL25, -1, kJumpQuarter},
+        {kSprJumpR, 1, kJumpAlways},  {kSprJumpR50, 1, kJumpHalf},  {kSprJumpR25, 1, kJumpQuarter},
+    };
+    const Row* row = nullptr;
+    for (const Row& r : kRows)
+        if (shows(base, w.sprites().find(r.sprite))) row = &r;
+    if (!row) {
+        w.report("AI_jump_base at (" + std::to_string(base.x) + ", " + std::to_string(base.y) +
+                 ") has no jump marker sprite; no marker made");
+    } else if (auto* m = w.create_as<AIJump>(kAIJump, base.x, base.y)) {
+        m->sprite_index = base.sprite_index;
+        m->mask_index = base.sprite_index;
+        m->image_xscale = base.image_xscale;
+        m->image_yscale = base.image_yscale;
+        m->visible = false;
+        m->dir = row->dir;
+        m->perc = row->perc;
+    }
+    w.destroy(&base);
+}
+
+void AIJumpBase::on_create() {
+    if (sprite_index != rt::kNone) AI_jump_init(*this);
+}
+void AIJumpBase::on_room_start() {
+    if (!destroyed()) AI_jump_init(*this);
+}
+
+// --- Registration --------------------------------------------------------------------------
+
+void register_soldier_kinds(rt::KindRegistry& kinds) {
+    kinds.add<Enemy1>(kEnemy1, "enemy1", kEnemyParent);
+    kinds.add<Enemy1a>(kEnemy1a, "enemy1a", kEnemyParent);
+    for (rt::KindId k : {kEnemy1, kEnemy1a}) {
+        kinds.setting<HumanEnemy>(k, "mode", &HumanEnemy::mode);
+        kinds.setting<HumanEnemy>(k, "default_dir", &HumanEnemy::default_dir);
+        register_enemy_hit(k, enemy1_hit, HitRuns::kEveryHit);
+    }
+    kinds.add<LazerSight>(kLazerSight, "lazer_sight", rt::kNone);
+    kinds.add<AIJumpBase>(kAIJumpBase, "AI_jump_base", rt::kNone);
+    kinds.add<AIJump>(kAIJump, "AI_jump", rt::kNone);
+}
+
+namespace {
+
+// Stand-in until the riflemen exist: their burst fire acts only for riflemen, and none is
+// made yet.
+void enemy_batch_firing(HumanEnemy&) {}
+
+// Stand-in until the RED walkers exist: a RED humanoid gives no intents.
+void en_red_control(HumanEnemy&) {}
+
+// Stand-in until the player's craft exists: a craft in the line takes no hit yet.
+void v_hit(rt::Instance&, rt::Instance&, double) {}
+
+}  // namespace
+
+}  // namespace game
