@@ -25,6 +25,19 @@ const RoomLayer* RoomData::layer(const std::string& layer_name) const {
 
 namespace {
 
+// "'text'" followed by `rest`, built character by character (the usual operator+ chain sets
+// off a false overlap warning in some compilers' release builds).
+std::string quoted(std::string_view text, std::string_view rest) {
+    std::string out;
+    out.reserve(text.size() + rest.size() + 2);
+    out.push_back('\'');
+    out.append(text);
+    out.push_back('\'');
+    out.append(rest);
+    return out;
+}
+
+
 // How deeply skill choices may nest inside each other; deeper text is refused rather than
 // risking the stack on a hostile file.
 constexpr int kMaxSkillNesting = 8;
@@ -137,14 +150,14 @@ class ValueReader {
         }
         std::string_view text = s_.substr(start, pos_ - start);
         if (digits == 0) {
-            error = "'" + std::string(text) + "' is not a number";
+            error = quoted(text, " is not a number");
             return false;
         }
         if (text[0] == '+') text.remove_prefix(1);  // from_chars takes no plus sign
         double v = 0;
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
         if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) {
-            error = "'" + std::string(text) + "' is out of range";
+            error = quoted(text, " is out of range");
             return false;
         }
         out.type = SettingValue::Type::Number;

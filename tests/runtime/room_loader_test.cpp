@@ -26,8 +26,10 @@ std::string describe(const rt::SettingValue& v) {
             return "global:" + v.text;
         case T::Skill: {
             std::string s = "skill(";
-            for (size_t i = 0; i < v.choices.size(); ++i)
-                s += (i ? "|" : "") + describe(v.choices[i]);
+            for (size_t i = 0; i < v.choices.size(); ++i) {
+                if (i) s.push_back('|');
+                s.append(describe(v.choices[i]));
+            }
             return s + ")";
         }
     }
