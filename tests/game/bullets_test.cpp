@@ -16,6 +16,7 @@
 #include "game/kinds.hpp"
 #include "game/stage/solids.hpp"
 #include "runtime/headless.hpp"
+#include "support/sprites.hpp"
 
 namespace {
 
@@ -56,16 +57,7 @@ class Bullets : public ::testing::Test {
 
     void add_sprite(rt::SpriteId id, const std::string& name, int w, int h, int xo, int yo,
                     int frames) {
-        rt::SpriteInfo s;
-        s.id = id;
-        s.name = name;
-        s.width = w;
-        s.height = h;
-        s.xorig = xo;
-        s.yorig = yo;
-        s.mask = {0, 0, w - 1, h - 1};
-        for (int f = 0; f < frames; ++f) s.frames.push_back({f * w, 0});
-        ASSERT_TRUE(sprites_.add(s));
+        ASSERT_TRUE(sprites_.add(test::make_sprite(id, name, w, h, xo, yo, frames)));
     }
     // Removes every instance, as between two stages.
     void fresh() {

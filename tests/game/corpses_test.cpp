@@ -13,6 +13,7 @@
 #include "game/kinds.hpp"
 #include "game/stage/solids.hpp"
 #include "runtime/headless.hpp"
+#include "support/sprites.hpp"
 
 namespace {
 
@@ -38,16 +39,7 @@ class CorpseStage {
     }
     void add_sprite(rt::SpriteId id, const std::string& name, int w, int h, int xo, int yo,
                     int frames) {
-        rt::SpriteInfo s;
-        s.id = id;
-        s.name = name;
-        s.width = w;
-        s.height = h;
-        s.xorig = xo;
-        s.yorig = yo;
-        s.mask = {0, 0, w - 1, h - 1};
-        for (int f = 0; f < frames; ++f) s.frames.push_back({f * w, 0});
-        EXPECT_TRUE(sprites_.add(s));
+        EXPECT_TRUE(sprites_.add(test::make_sprite(id, name, w, h, xo, yo, frames)));
     }
     rt::World& world() { return h_->world(); }
     void step(int frames = 1) { h_->step(frames); }

@@ -13,6 +13,7 @@
 #include "game/kinds.hpp"
 #include "game/stage/solids.hpp"
 #include "runtime/headless.hpp"
+#include "support/sprites.hpp"
 
 namespace {
 
@@ -51,16 +52,7 @@ class ProbeStage {
     }
     // A sprite whose mask is the whole frame, centred on its origin.
     void add_sprite(rt::SpriteId id, const std::string& name, int w, int h) {
-        rt::SpriteInfo s;
-        s.id = id;
-        s.name = name;
-        s.width = w;
-        s.height = h;
-        s.xorig = w / 2;
-        s.yorig = h / 2;
-        s.mask = {0, 0, w - 1, h - 1};
-        s.frames = {{0, 0}};
-        EXPECT_TRUE(sprites_.add(s));
+        EXPECT_TRUE(sprites_.add(test::make_sprite(id, name, w, h, w / 2, h / 2)));
     }
     rt::World& world() { return h_->world(); }
 
