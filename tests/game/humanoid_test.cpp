@@ -13,6 +13,7 @@
 #include "game/kinds.hpp"
 #include "game/stage/solids.hpp"
 #include "runtime/headless.hpp"
+#include "support/humanoid_masks.hpp"
 #include "support/sprites.hpp"
 
 namespace {
@@ -68,9 +69,7 @@ class BodyStage {
         std::string err;
         EXPECT_TRUE(kinds_.finalise(err)) << err;
         int id = 1;
-        add_sprite(id++, game::kSprPlayerMask, 8, 16, 4, 16);
-        add_sprite(id++, game::kSprPlayerMaskDuck, 8, 10, 4, 10);
-        add_sprite(id++, game::kSprPlayerMaskLadder, 4, 16, 2, 16);
+        test::add_humanoid_masks(sprites_, id);
         for (const char* pose :
              {"body_stand", "body_run", "body_duck", "body_fire", "body_duck_fire", "body_fire_up",
               "body_fire_diag", "body_jump_fire", "body_climb", "body_ladder_fire"})

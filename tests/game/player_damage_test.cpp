@@ -22,6 +22,7 @@
 #include "game/kinds.hpp"
 #include "game/stage/solids.hpp"
 #include "runtime/headless.hpp"
+#include "support/humanoid_masks.hpp"
 #include "support/sprites.hpp"
 
 namespace {
@@ -58,9 +59,7 @@ class DamageStage {
         std::string err;
         EXPECT_TRUE(kinds_.finalise(err)) << err;
         int id = 1;
-        add_sprite(id++, game::kSprPlayerMask, 8, 16, 4, 16);
-        add_sprite(id++, game::kSprPlayerMaskDuck, 8, 10, 4, 10);
-        add_sprite(id++, game::kSprPlayerMaskLadder, 4, 16, 2, 16);
+        test::add_humanoid_masks(sprites_, id);
         add_sprite(id++, game::kSprPlayerStand, 8, 16, 4, 16);
         add_sprite(id++, game::kSprPlayerHit, 8, 16, 4, 16, 4);
         add_sprite(id++, game::kSprPlayerMelee, 8, 16, 4, 16);

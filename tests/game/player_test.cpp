@@ -14,6 +14,7 @@
 #include "game/kinds.hpp"
 #include "game/stage/solids.hpp"
 #include "runtime/headless.hpp"
+#include "support/humanoid_masks.hpp"
 #include "support/sprites.hpp"
 
 namespace {
@@ -48,9 +49,7 @@ class PlayerStage {
         std::string err;
         EXPECT_TRUE(kinds_.finalise(err)) << err;
         int id = 1;
-        add_sprite(id++, game::kSprPlayerMask, 8, 16, 4, 16);
-        add_sprite(id++, game::kSprPlayerMaskDuck, 8, 10, 4, 10);
-        add_sprite(id++, game::kSprPlayerMaskLadder, 4, 16, 2, 16);
+        test::add_humanoid_masks(sprites_, id);
         for (const char* pose :
              {game::kSprPlayerStand, game::kSprPlayerRun, game::kSprPlayerDuck,
               game::kSprPlayerStandFire, game::kSprPlayerDuckFire, game::kSprPlayerFireDiagUp,

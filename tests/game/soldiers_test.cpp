@@ -24,6 +24,7 @@
 #include "game/kinds.hpp"
 #include "game/stage/solids.hpp"
 #include "runtime/headless.hpp"
+#include "support/humanoid_masks.hpp"
 #include "support/sprites.hpp"
 
 namespace {
@@ -51,9 +52,7 @@ class SoldierStage {
         std::string err;
         EXPECT_TRUE(kinds_.finalise(err)) << err;
         int id = 1;
-        add(id++, game::kSprPlayerMask, 8, 16, 4, 16);
-        add(id++, game::kSprPlayerMaskDuck, 8, 10, 4, 10);
-        add(id++, game::kSprPlayerMaskLadder, 4, 16, 2, 16);
+        test::add_humanoid_masks(sprites_, id);
         add(id++, game::kSprPlayerStand, 8, 16, 4, 16);
         add(id++, game::kSprPlayerHit, 8, 16, 4, 16, 4);
         for (const char* pose : {game::kSprEnemy1Stand, game::kSprEnemy1Run, game::kSprEnemy1Duck,
