@@ -19,6 +19,11 @@ enum EnemyViewKind : rt::KindId {
 };
 
 // Probe masks: the kind's own (the humanoids' probes) and the ones kinds give their probes.
+// No probe starts inside the solid its owner stands on or is fixed to, or the solid test would
+// restart it every frame and its owner would never see: the kind's own box lies 10 to 7 px
+// above its origin, clear of the floor under a humanoid's feet; the others are centred, for
+// owners clear of solids. A new kind that stands or is fixed keeps this through its probe's
+// mask or restart point (art/combat/spr_view*.spr).
 inline constexpr const char* kSprView = "spr_view";
 inline constexpr const char* kSprView2 = "spr_view2";
 inline constexpr const char* kSprView3 = "spr_view3";

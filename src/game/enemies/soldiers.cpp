@@ -171,6 +171,8 @@ void en_human_init(HumanEnemy& e) {
     e.hurt_player_on_collision = 0;
     e.dontwalk = 1;
     e.viewtrackvert = 0;
+    // The probe keeps its kind's own mask, which lies above the feet where it restarts: it
+    // starts clear of the floor or platform the soldier stands on.
     if (auto* probe = w.create_as<EnemyView>(kEnemyView, e.x, e.y)) {
         probe->parent = e.id;
         probe->spd = kSoldierViewSpeed;
