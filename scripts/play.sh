@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds in release mode and starts the game. Settings and progress files are kept
-# in the folder it is started from.
+# Sets up, builds the game in release mode (no tests, no benchmarks) and starts it. Arguments
+# are passed on to the game.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$root/scripts/setup.sh" "$root/build"
-exec "$root/build/obliteronaught"
+"$root/scripts/setup.sh" --game-only "$root/build"
+exec "$root/build/obliteronaught" "$@"
