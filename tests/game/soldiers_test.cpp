@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -336,12 +337,25 @@ TEST(SoldiersHit, HitDuringTheAimEndsItWithoutAShot) {
     EXPECT_EQ(s.world().count(game::kPlayerLazer), 0);
 }
 
-TEST(SoldiersHit, FallOutOfTheRoomKillsIt) {
-    SoldierStage s;
-    game::HumanEnemy* e = s.sniper(200, 1, game::kEnemy1, kRoomH + 10);
-    s.step();
-    EXPECT_TRUE(e->destroyed());
-    EXPECT_EQ(s.world().count(game::kHumanDead), 1);
+TEST(SoldiersHit, FallOutOfTheRoomKillsItAndFlingsTheBodyItsWay) {
+    for (double dir : {-1.0, 1.0}) {
+        SCOPED_TRACE(dir);
+        SoldierStage s;
+        const rt::Handle id = s.sniper(200, dir, game::kEnemy1, kRoomH + 10)->id;
+        s.step();
+        EXPECT_FALSE(s.world().exists(id));
+        const auto bodies = s.all<game::HumanDead>(game::kHumanDead);
+        ASSERT_EQ(bodies.size(), 1u);
+        EXPECT_GE(bodies[0]->xs * dir, 1.2) << "flies the way the soldier faced";
+        EXPECT_LE(bodies[0]->xs * dir, 1.44);
+        EXPECT_EQ(bodies[0]->image_xscale, -dir) << "faces back, as after any hit";
+        const auto guns = s.world().all(game::kEnemyDroppedGun);
+        ASSERT_EQ(guns.size(), 1u);
+        // Thrown up at 2 px a frame within 20 degrees of straight up, as after any hit (a
+        // frame's gravity has slowed its rise since).
+        EXPECT_LE(std::abs(guns[0]->hspeed()), 2 * std::cos(rt::degtorad(70)));
+        EXPECT_LT(guns[0]->vspeed(), -1.5);
+    }
 }
 
 struct BumpCase {

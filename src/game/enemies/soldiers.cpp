@@ -223,7 +223,7 @@ void HumanEnemy::control() {
 
 void HumanEnemy::fell_below_room() {
     hits = 0;
-    enemy_hit(*this, true, 0);
+    enemy_hit(*this, true, dir);
 }
 
 void en_human_control(HumanEnemy& e) {
@@ -426,8 +426,7 @@ void enemy1_hit(EnemyParent& enemy, bool hurt) {
         body->sliding = 0;
         body->sprite_index = e->hitspr;
         body->image_index = kCorpseFlyFrame;
-        // A hit from no side (a fall out of the room) leaves the body facing the soldier's way.
-        body->image_xscale = e->hitdir != 0 ? -e->hitdir : e->dir;
+        body->image_xscale = -e->hitdir;
         body->xs = e->hitdir * kBodyThrow * (1 + r.random(kBodyThrowRandom));
         body->ys = kBodyRise - r.random(kBodyRiseRandom);
         body->grav = e->grav / 2;

@@ -144,7 +144,8 @@ class HumanEnemy : public EnemyParent {
 
     void on_step() override;  // human_step
     void control() override;  // en_human_control
-    // Killed through enemy_hit with no hits left.
+    // Killed through enemy_hit with no hits left, as by a hit from its own facing: its body
+    // flies its way.
     void fell_below_room() override;
 };
 
