@@ -10,10 +10,12 @@
 #include "game/framework/save_files.hpp"
 #include "game/framework/stage_end.hpp"
 #include "game/framework/stage_setup.hpp"
+#include "game/framework/startup.hpp"
 #include "game/framework/state.hpp"
 #include "game/game.hpp"
 #include "game/kinds.hpp"
 #include "runtime/headless.hpp"
+#include "support/files.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -168,7 +170,7 @@ TEST(StageSetUp, ARoomWithoutStartOrTilesIsReportedAndStillPlays) {
 
 TEST(GameControl, StarsFallWithHitsTakenAndAreZeroOnGameOver) {
     GameState gs;
-    const double cases[][3] = {{0, 0, 5}, {2, 0, 5}, {3, 0, 4}, {5, 0, 3}, {7, 0, 2},
+    const double cases[][3] = {{0, 0, 5}, {2, 0, 5}, {3, 0, 4},  {5, 0, 3}, {7, 0, 2},
                                {8, 0, 2}, {9, 0, 1}, {30, 0, 1}, {0, 1, 0}};
     for (const auto& c : cases) {
         gs.stage.hits_taken = c[0];
@@ -303,6 +305,7 @@ TEST(StageEnd, ClearOpensThePopupAfter90FramesOr240AfterABoss) {
 
 TEST(StageEnd, ClearKeepsTheBestStarsAndSavesProgress) {
     Stage s;
+    s.gs.prog.GAME_NO = 1;  // chosen on the title
     s.gs.prog.m_lev_score[1][4] = 3;
     rt::RoomData r = stage_room(11, 100, 100, 0);
     r.layers.resize(2);
@@ -312,6 +315,41 @@ TEST(StageEnd, ClearKeepsTheBestStarsAndSavesProgress) {
     EXPECT_EQ(s.gs.stage.stars, 3);
     EXPECT_EQ(s.gs.prog.m_lev_score[1][4], 3);
     EXPECT_TRUE(std::filesystem::exists("gamesave_1_1.ini"));
+}
+
+// The game as it starts: no save file is chosen yet, so the progress files on disk stay as they
+// are through the start-up, the stage start and a clear.
+TEST(StartUp, ProgressFilesSurviveTheStartUpTheStageStartAndAClear) {
+    test::TempDir dir;
+    const std::string stars = "[prog]\nscore_101=5\nsnitch_101=1\nscore_102=3\nscore_601=2\n";
+    std::vector<std::string> files;
+    for (int save_no = 1; save_no <= game::kSaveFiles; ++save_no) {
+        for (int skill = 0; skill <= 2; ++skill) {
+            files.push_back(game::progress_file_name(save_no, skill));
+            test::put_file(files.back(), stars);
+        }
+    }
+    rt::KindRegistry kinds;
+    rt::SpriteRegistry sprites;
+    std::string err;
+    ASSERT_TRUE(game::register_kinds(kinds, err)) << err;
+    game::load_sprites(sprites, game::asset_dir());
+    rt::Headless h(kinds, sprites, 360, 202, false);
+    GameState gs;
+    game::bind_state(h.world(), gs);
+    game::bind_globals(h.world(), gs);
+    game::load_world_assets(h.world(), game::asset_dir());
+    game::add_code_rooms(h.world());
+    ASSERT_TRUE(h.world().start_room(game::kFirstRoom));
+    h.step(10);
+    ASSERT_TRUE(h.world().any(game::kRoomControl)) << "the start-up leads to a stage";
+    EXPECT_EQ(gs.prog.GAME_NO, game::kNoSaveFile);
+
+    for (rt::Instance* e : h.world().all(game::kEnemyParent)) h.world().destroy(e);
+    h.step(2);
+    ASSERT_EQ(gs.stage.level_cleared, 1);
+    for (const std::string& f : files) EXPECT_EQ(test::read_file(f), stars) << f;
+    EXPECT_FALSE(std::filesystem::exists("options.ini"));  // no setting was changed
 }
 
 TEST(StageEnd, AnUnlistedRoomNeverWritesStarsIntoTheFirstStage) {

@@ -104,6 +104,14 @@ TEST_F(SaveFilesTest, ProgressRoundTripPerSaveFileAndSkill) {
     EXPECT_EQ(back.prog.m_lev_score[1][1], -1);
 }
 
+TEST_F(SaveFilesTest, ProgressIsNeverSavedWithoutAChosenSaveFile) {
+    fill_scores(4);
+    const int numbers[] = {game::kNoSaveFile, -1, game::kSaveFiles + 1};
+    for (int save_no : numbers) EXPECT_FALSE(game::save_progress(gs, save_no)) << save_no;
+    EXPECT_TRUE(fs::is_empty(fs::current_path()));
+    EXPECT_EQ(game::GameState{}.prog.GAME_NO, game::kNoSaveFile);  // none chosen at start-up
+}
+
 TEST_F(SaveFilesTest, DemoProgressRoundTrip) {
     gs.prog.demo_stars = {0, 3, 5, 1, 2};
     ASSERT_TRUE(game::save_demo_progress(gs, 1));

@@ -177,6 +177,13 @@ Status load_options(GameState& gs) {
 }
 
 bool save_progress(GameState& gs, int save_no) {
+    // Until a save file is chosen there is no file to write: the progress in memory is the
+    // start-up's and must never replace a real file.
+    if (save_no == kNoSaveFile) return false;
+    if (save_no < 1 || save_no > kSaveFiles) {
+        std::fprintf(stderr, "save file %d does not exist; the progress is not saved\n", save_no);
+        return false;
+    }
     SaveFilesState& files = gs.saves;
     const bool keep_real = gs.sw.unlock_all && files.real_scores_kept;
     rt::IniFile ini;

@@ -22,6 +22,11 @@ struct GameState;
 constexpr int kSavedMissions = 6;
 constexpr int kSavedStages = 9;
 
+// Save files the player chooses among on the title, numbered 1 to kSaveFiles; kNoSaveFile while
+// none is chosen (from start-up until the title's save-file menu chooses one).
+constexpr int kSaveFiles = 3;
+constexpr int kNoSaveFile = 0;
+
 // What the save routines remember during one run.
 struct SaveFilesState {
     // Files found unreadable this run: never read again, never written.
@@ -52,7 +57,8 @@ rt::IniFile::Status load_options(GameState& gs);
 
 // Writes the scores and spy bots of save file `save_no` at the current skill. Under the
 // unlock-all switch the scores last read are written, raised only by better stars since then.
-// Returns false when the file was not written (found unreadable, or the write failed).
+// Returns false when the file was not written: no save file is chosen (kNoSaveFile, or a number
+// outside 1..kSaveFiles, which is also reported), it was found unreadable, or the write failed.
 bool save_progress(GameState& gs, int save_no);
 
 // Reads the scores and spy bots of save file `save_no` at the current skill (-1 for a missing

@@ -53,7 +53,7 @@ public:
             // A room that no mission lists keeps its stars to itself.
             if (gs.missions.current_listed && st.stars > gs.prog.m_lev_score[m][s])
                 gs.prog.m_lev_score[m][s] = st.stars;
-            save_progress(gs, gs.prog.GAME_NO);
+            save_progress(gs, gs.prog.GAME_NO);  // nothing while no save file is chosen
             check_unlock(gs, 1);
         } else {
             for (int d = 1; d <= 4; ++d)

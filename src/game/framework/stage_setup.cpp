@@ -70,6 +70,7 @@ void init_level(rt::World& world, rt::Instance& control) {
     GameState& gs = state(world);
     StageState& st = gs.stage;
     const double skill = gs.opt.opt_skill;
+    // Writes nothing while no save file is chosen (save_progress refuses kNoSaveFile).
     if (!gs.sw.demo_mode) save_progress(gs, gs.prog.GAME_NO);
     st.player_transit_hits = 0;
     world.create(kEnemyPointersDraw, 0, 0);

@@ -70,7 +70,9 @@ struct Progress {
     // Locks are never stored: they follow from the scores.
     std::array<double, kMissions + 1> m_locked{1, 0, 1, 1, 1, 1, 1};
     std::array<double, 5> demo_stars{};
-    int GAME_NO = 1;
+    // The save file chosen on the title (1 to kSaveFiles); kNoSaveFile until one is chosen,
+    // and progress is then never written.
+    int GAME_NO = kNoSaveFile;
     double temp_stars = 0;
 };
 
