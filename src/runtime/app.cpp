@@ -28,7 +28,27 @@ bool WindowDisplay::fullscreen() const {
 }
 
 void WindowDisplay::set_fullscreen(bool on) {
-    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (on == fullscreen()) return;
+    const int d = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    if (on) {
+        SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
+        // Where no window manager grants full screen, SDL still takes the window for one as
+        // big as the display and the renderer draws for that size, while the screen keeps the
+        // old window: so the window is made as big as the display before asking.
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(d, &bounds) == 0) {
+            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+            SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        }
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    SDL_SetWindowFullscreen(window_, 0);
+    if (windowed_w_ > 0 && windowed_h_ > 0) {
+        SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(d),
+                              SDL_WINDOWPOS_CENTERED_DISPLAY(d));
+    }
 }
 
 int WindowDisplay::window_width() const {
@@ -62,19 +82,19 @@ bool App::init(const AppConfig& config, SpriteRegistry& sprites, std::string& er
     }
     sdl_ = true;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, config.window_w, config.window_h,
+    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               config.window_w, config.window_h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         error = std::string("no window: ") + SDL_GetError();
         return false;
     }
     if (!config.software_renderer)
-        renderer_ = SDL_CreateRenderer(window_, -1,
-                                       SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        renderer_ =
+            SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_)
-        renderer_ = SDL_CreateRenderer(window_, -1,
-                                       SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        renderer_ =
+            SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) {
         error = std::string("no renderer: ") + SDL_GetError();
         return false;
@@ -101,8 +121,8 @@ void App::run(World& world) {
         SDL_GetWindowSize(window_, &ow, &oh);
         const double gw = graphics_->gui_width(), gh = graphics_->gui_height();
         const double scale = std::min(ow / gw, oh / gh);
-        input_.set_gui_rect((ow - gw * scale) / 2, (oh - gh * scale) / 2, gw * scale,
-                            gh * scale, gw, gh);
+        input_.set_gui_rect((ow - gw * scale) / 2, (oh - gh * scale) / 2, gw * scale, gh * scale,
+                            gw, gh);
 
         world.frame(true);
         graphics_->present();

@@ -23,8 +23,11 @@ struct AppConfig {
 
 // The window as a Display.
 class WindowDisplay final : public Display {
-public:
+  public:
     explicit WindowDisplay(SDL_Window* w) : window_(w) {}
+    // Full screen fills the window's display also where no window manager grants it: the
+    // window is first moved and sized to cover the display itself. Leaving full screen gives
+    // back the window's earlier size, centred on its display.
     int display_width() const override;
     int display_height() const override;
     bool fullscreen() const override;
@@ -33,12 +36,13 @@ public:
     int window_height() const override;
     void set_window_size(int w, int h) override;
 
-private:
+  private:
     SDL_Window* window_;
+    int windowed_w_ = 0, windowed_h_ = 0;  // size before full screen, 0 when none was seen
 };
 
 class App {
-public:
+  public:
     App() = default;
     ~App();
     App(const App&) = delete;
@@ -58,7 +62,7 @@ public:
     // world's room speed; a machine too slow for it slows the game rather than skipping.
     void run(World& world);
 
-private:
+  private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Graphics> graphics_;
