@@ -10,7 +10,9 @@
 
 #include "game/combat/humanoid.hpp"
 #include "game/combat/player.hpp"
+#include "game/combat/player_damage.hpp"
 #include "game/dev_room.hpp"
+#include "game/enemies/soldiers.hpp"
 #include "game/framework/missions.hpp"
 #include "game/framework/save_files.hpp"
 #include "game/framework/startup.hpp"
@@ -28,6 +30,12 @@ using game::GameState;
 constexpr double kLadderSection = 16;  // px of ladder one placed section covers
 constexpr int kClimbLimit = 400;       // frames a climb of the stage's ladders may take
 constexpr int kStandFrames = 60;       // frames the hero must stay up with up released
+// What a stage may ask of the hero (a held running jump carries about 50 px and rises 21).
+constexpr double kMaxGap = 40;     // px of gap between two floors
+constexpr double kMaxStep = 16;    // px a floor may stand above the one the hero jumps from
+constexpr double kGunReach = 160;  // px: a target this close stays in the view of a hero facing it
+constexpr double kGunHeight = 7;   // px above the feet the standing shot's line runs
+constexpr double kHeroHalfLeft = 4, kHeroHalfRight = 3;  // the hero's box around his x
 
 // The shipped stage entered at the middle skill, the hero delivered at the start at once.
 class DevStage {
@@ -92,6 +100,78 @@ std::vector<LadderLine> ladder_lines(rt::World& w) {
     return out;
 }
 
+// A floor the hero can stand on: the top of a run of walls or platforms, pixels [x1, x2).
+struct Floor {
+    double y, x1, x2;
+};
+
+// The stage's floors, as the solids stand once the stage has started (platforms merged).
+std::vector<Floor> floors(rt::World& w) {
+    std::map<double, std::vector<std::pair<double, double>>> rows;
+    for (rt::KindId kind : std::vector<rt::KindId>{game::kWallParent, game::kPlatformBase})
+        for (rt::Instance* i : w.all(kind)) {
+            const rt::Box b = w.bbox(*i);
+            // A wall top under another wall is not a floor.
+            if (w.position_meeting((b.x1 + b.x2) / 2, b.y1 - 1, game::kWallParent)) continue;
+            rows[b.y1].push_back({b.x1, b.x2});
+        }
+    std::vector<Floor> out;
+    for (auto& [y, spans] : rows) {
+        std::sort(spans.begin(), spans.end());
+        for (const auto& [x1, x2] : spans) {
+            if (!out.empty() && out.back().y == y && x1 <= out.back().x2)
+                out.back().x2 = std::max(out.back().x2, x2);
+            else
+                out.push_back({y, x1, x2});
+        }
+    }
+    return out;
+}
+
+// The floor under the hero's box with its feet at (x, y), or -1.
+int floor_at(const std::vector<Floor>& fl, double x, double y) {
+    for (size_t i = 0; i < fl.size(); ++i)
+        if (fl[i].y == y && x + kHeroHalfRight >= fl[i].x1 && x - kHeroHalfLeft < fl[i].x2)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// Which floors the hero reaches from the one he starts on: running jumps over gaps of at most
+// kMaxGap onto floors at most kMaxStep higher (or any lower), and the ladders.
+std::vector<bool> reachable(const std::vector<Floor>& fl, int start,
+                            const std::vector<LadderLine>& ladders) {
+    const size_t n = fl.size();
+    std::vector<std::vector<int>> next(n);
+    for (size_t a = 0; a < n; ++a)
+        for (size_t b = 0; b < n; ++b) {
+            const double gap = std::max({0.0, fl[b].x1 - fl[a].x2, fl[a].x1 - fl[b].x2});
+            if (a != b && gap <= kMaxGap && fl[b].y >= fl[a].y - kMaxStep)
+                next[a].push_back(static_cast<int>(b));
+        }
+    for (const LadderLine& l : ladders) {
+        const int top = floor_at(fl, l.x, l.top);
+        int foot = -1;
+        for (double y = l.bottom - kLadderSection; y <= l.bottom && foot < 0; ++y)
+            foot = floor_at(fl, l.x, y);
+        if (top < 0 || foot < 0) continue;
+        next[foot].push_back(top);
+        next[top].push_back(foot);
+    }
+    std::vector<bool> seen(n, false);
+    std::vector<int> todo = {start};
+    seen[start] = true;
+    while (!todo.empty()) {
+        const int a = todo.back();
+        todo.pop_back();
+        for (int b : next[a])
+            if (!seen[b]) {
+                seen[b] = true;
+                todo.push_back(b);
+            }
+    }
+    return seen;
+}
+
 TEST(DevStage, EveryLadderLeadsOntoTheFloorAtItsTop) {
     DevStage probe;
     const std::vector<LadderLine> lines = ladder_lines(probe.world());
@@ -121,6 +201,97 @@ TEST(DevStage, EveryLadderLeadsOntoTheFloorAtItsTop) {
         EXPECT_DOUBLE_EQ(p->y, line.top) << "ladder at x " << line.x;
         EXPECT_DOUBLE_EQ(p->x, line.x);
         EXPECT_NE(p->plat, rt::kNoone);
+    }
+}
+
+// Every sniper, checkpoint and health pack stands on a floor the hero reaches on foot, and a
+// floor the hero reaches runs within the gun's reach of each sniper with a clear line to it.
+TEST(DevStage, EverythingTheHeroNeedsStandsWhereHeCanGo) {
+    DevStage s;
+    s.step(2);  // the platforms merge on the first frame of play
+    const std::vector<Floor> fl = floors(s.world());
+    game::Player* p = s.player();
+    ASSERT_NE(p, nullptr);
+    const int start = floor_at(fl, p->x, p->y);
+    ASSERT_GE(start, 0);
+    const std::vector<bool> seen = reachable(fl, start, ladder_lines(s.world()));
+    for (rt::KindId kind :
+         std::vector<rt::KindId>{game::kCheckpoint, game::kHealthPack2, game::kEnemy1})
+        for (rt::Instance* i : s.world().all(kind)) {
+            const int f = floor_at(fl, i->x, i->y);
+            EXPECT_TRUE(f >= 0 && seen[f])
+                << s.world().kinds().name(kind) << " at " << i->x << "," << i->y;
+        }
+    const std::vector<rt::Instance*> snipers = s.world().all(game::kEnemy1);
+    EXPECT_EQ(snipers.size(), 3u);
+    for (rt::Instance* e : snipers) {
+        const int f = floor_at(fl, e->x, e->y);
+        ASSERT_GE(f, 0);
+        bool shootable = false;
+        for (double x = fl[f].x1; x < fl[f].x2 && !shootable; ++x) {
+            if (std::abs(x - e->x) > kGunReach || std::abs(x - e->x) < kMaxGap) continue;
+            bool clear = true;
+            for (double lx = std::min(x, e->x); lx <= std::max(x, e->x) && clear; ++lx)
+                clear = !s.world().position_meeting(lx, e->y - kGunHeight, game::kWallParent);
+            shootable = clear;
+        }
+        EXPECT_TRUE(shootable) << "sniper at " << e->x << "," << e->y;
+    }
+}
+
+// Where a body falling from the start's height leaves the room: the pits, [x1, x2).
+std::vector<std::pair<double, double>> pits(rt::World& w, double above) {
+    std::vector<std::pair<double, double>> out;
+    for (double x = 0; x < w.room_width; ++x) {
+        bool open = true;
+        for (double y = above; y < w.room_height && open; ++y)
+            open = !w.position_meeting(x, y, game::kWallParent) &&
+                   !w.position_meeting(x, y, game::kPlatformBase);
+        if (!open) continue;
+        if (!out.empty() && out.back().second == x)
+            out.back().second = x + 1;
+        else
+            out.push_back({x, x + 1});
+    }
+    return out;
+}
+
+// The pit kills whoever falls in, and a running held jump from its edge clears it.
+TEST(DevStage, ThePitKillsAndARunningJumpClearsIt) {
+    DevStage probe;
+    game::Player* first = probe.player();
+    ASSERT_NE(first, nullptr);
+    const auto found = pits(probe.world(), first->y);
+    ASSERT_EQ(found.size(), 1u);
+    const auto [x1, x2] = found.front();
+    EXPECT_LE(x2 - x1, kMaxGap);
+    EXPECT_GT(x2 - x1, kHeroHalfLeft + kHeroHalfRight + 1);  // too wide to walk over
+    {
+        DevStage s;
+        s.clear_of_enemies();
+        game::Player* p = s.player();
+        const double lives = s.gs.stage.lives;
+        p->x = (x1 + x2) / 2;
+        s.step(120);
+        EXPECT_EQ(s.gs.stage.lives, lives - 1);
+    }
+    {
+        DevStage s;
+        s.clear_of_enemies();
+        game::Player* p = s.player();
+        const double ground = p->y;
+        p->x = x1 - 40;  // a run-up
+        s.hold(s.gs.opt.opt_key_right);
+        for (int f = 0; f < 60 && p->x - kHeroHalfLeft < x1 - 1; ++f) s.step();
+        s.hold(s.gs.opt.opt_key_jump);
+        s.step(60);
+        s.release(s.gs.opt.opt_key_right);
+        s.release(s.gs.opt.opt_key_jump);
+        s.step(10);
+        ASSERT_EQ(s.player(), p);
+        EXPECT_EQ(p->mode, game::MODE_WALK);
+        EXPECT_EQ(p->y, ground);
+        EXPECT_GT(p->x, x2);
     }
 }
 
