@@ -303,10 +303,11 @@ TEST(Player, ALeftPlayerTouchesNoCheckpoint) {
             rt::Instance* k = s.world().create(kKiller, 96, kFloorY - 8);
             k->sprite_index = s.sprite("block");
         }
-        game::Player* p = s.player();
+        const rt::Handle player = s.player()->id;
         auto* cp = s.world().create_as<game::Checkpoint>(game::kCheckpoint, 100, kFloorY);
         s.step();
-        EXPECT_EQ(p->destroyed(), c.killer);
+        // A destroyed player is freed at the end of the frame: ask the world by handle.
+        EXPECT_EQ(s.world().exists(player), !c.killer);
         EXPECT_EQ(cp->on, c.want_on);
     }
 }

@@ -373,9 +373,11 @@ TEST(SoldiersHit, PlayerBumpHurtsAndStunsTheSoldier) {
         game::HumanEnemy* e = s.sniper(200, 1);
         e->hits = c.hits;
         game::Player* p = s.player(202);
+        const rt::Handle id = e->id;
         s.step();
         EXPECT_EQ(p->hits, 3) << "a bump costs the player nothing";
-        EXPECT_EQ(e->destroyed(), !c.survives);
+        // A killed soldier is freed at the end of the frame: ask the world by handle.
+        EXPECT_EQ(s.world().exists(id), c.survives);
         EXPECT_EQ(s.world().count(game::kHumanDead), c.survives ? 0 : 1);
         if (!c.survives) continue;
         EXPECT_EQ(e->hits, c.hits - 1);

@@ -2,7 +2,6 @@
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -12,6 +11,8 @@
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -24,6 +25,7 @@ constexpr double kFrameS = 1.0 / 60;       // one game frame
 constexpr double kLengthTolerance = 1e-3;  // seconds
 constexpr rt::SoundId kBlip = 1, kMusic = 2, kOtherMusic = 3;
 
+// Appends the low `bytes` bytes of `v` (at most 8), least significant first.
 void put(std::string& s, uint64_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
 }
@@ -74,53 +76,39 @@ std::string ogg_two_seconds() {
     put(ident, 0, 4);     // version
     put(ident, 1, 1);     // channels
     put(ident, 8000, 4);  // sample rate
-    put(ident, 0, 12);    // bit rates
+    put(ident, 0, 4);     // maximum bit rate
+    put(ident, 0, 4);     // nominal bit rate
+    put(ident, 0, 4);     // minimum bit rate
     put(ident, 0xB8, 1);  // block sizes
     put(ident, 1, 1);     // framing
     return ogg_page(2, 0, ident) + ogg_page(4, 16000, "audio");
 }
 
-struct Files {
-    fs::path dir;
+// The sound files, written afresh for each test into a temporary folder removed after it.
+struct SoundFiles {
+    SoundFiles();
+    test::TempDir dir;
     std::string blip, music, cut_short, garbage, truncated, no_data, empty, missing, ogg;
 };
 
-// Writes the sound files once per test run into a folder of its own.
-const Files& files() {
-    static const Files f = [] {
-        Files f;
-        f.dir = fs::temp_directory_path() / ("audio_test_" + std::to_string(getpid()));
-        fs::create_directories(f.dir);
-        auto write = [&](const char* name, const std::string& bytes) {
-            const fs::path p = f.dir / name;
-            std::ofstream(p, std::ios::binary) << bytes;
-            return p.string();
-        };
-        f.blip = write("blip.wav", wav(kBlipS, 22050, 1));
-        f.music = write("music.wav", wav(kMusicS, 44100, 2));
-        // The data chunk promises the whole blip, the file ends halfway through it.
-        const std::string whole = wav(kBlipS, 22050, 1);
-        f.cut_short = write("cut_short.wav", whole.substr(0, 44 + (whole.size() - 44) / 2));
-        f.garbage = write("garbage.wav", "this is not a sound file\n");
-        f.truncated = write("truncated.wav", wav(kBlipS, 22050, 1).substr(0, 20));
-        f.no_data = write("no_data.wav", wav(kBlipS, 22050, 1, false));
-        f.empty = write("empty.wav", "");
-        f.missing = (f.dir / "missing.wav").string();
-        f.ogg = write("two_seconds.ogg", ogg_two_seconds());
-        return f;
-    }();
-    return f;
+SoundFiles::SoundFiles() {
+    auto write = [&](const char* name, const std::string& bytes) {
+        const fs::path p = dir.path() / name;
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p.string();
+    };
+    blip = write("blip.wav", wav(kBlipS, 22050, 1));
+    music = write("music.wav", wav(kMusicS, 44100, 2));
+    // The data chunk promises the whole blip, the file ends halfway through it.
+    const std::string whole = wav(kBlipS, 22050, 1);
+    cut_short = write("cut_short.wav", whole.substr(0, 44 + (whole.size() - 44) / 2));
+    garbage = write("garbage.wav", "this is not a sound file\n");
+    truncated = write("truncated.wav", wav(kBlipS, 22050, 1).substr(0, 20));
+    no_data = write("no_data.wav", wav(kBlipS, 22050, 1, false));
+    empty = write("empty.wav", "");
+    missing = (dir.path() / "missing.wav").string();
+    ogg = write("two_seconds.ogg", ogg_two_seconds());
 }
-
-class RemoveFiles : public ::testing::Environment {
-  public:
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(files().dir, ec);
-    }
-};
-[[maybe_unused]] ::testing::Environment* const kRemoveFiles =
-    ::testing::AddGlobalTestEnvironment(new RemoveFiles);
 
 struct Backend {
     const char* name;
@@ -133,10 +121,11 @@ class AudioBackends : public ::testing::TestWithParam<Backend> {
     void SetUp() override {
         audio_ = GetParam().device ? rt::Audio::create(true) : rt::Audio::create_silent();
         if (GetParam().device && !audio_->has_device()) GTEST_SKIP() << "no sound device";
-        ASSERT_TRUE(audio_->load(kBlip, files().blip, false));
-        ASSERT_TRUE(audio_->load(kMusic, files().music, true));
-        ASSERT_TRUE(audio_->load(kOtherMusic, files().music, true));
+        ASSERT_TRUE(audio_->load(kBlip, files_.blip, false));
+        ASSERT_TRUE(audio_->load(kMusic, files_.music, true));
+        ASSERT_TRUE(audio_->load(kOtherMusic, files_.music, true));
     }
+    const SoundFiles files_;
     std::unique_ptr<rt::Audio> audio_;
 };
 
@@ -146,7 +135,7 @@ TEST_P(AudioBackends, LoadKnowsLengthsAndRejectsUnreadableFiles) {
         bool streamed, ok;
         double length;
     };
-    const Files& f = files();
+    const SoundFiles& f = files_;
     const Case cases[] = {
         {f.blip, false, true, kBlipS},
         {f.blip, true, true, kBlipS},
@@ -337,6 +326,7 @@ INSTANTIATE_TEST_SUITE_P(Audio, AudioBackends, ::testing::ValuesIn(kBackends),
 
 // The silent backend's clock makes sound lengths testable frame by frame.
 TEST(AudioSilent, SoundLastsItsLength) {
+    const SoundFiles files;
     struct Case {
         bool loop;
         int frames;
@@ -346,7 +336,7 @@ TEST(AudioSilent, SoundLastsItsLength) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "loop " << c.loop << ", frames " << c.frames);
         auto audio = rt::Audio::create_silent();
-        ASSERT_TRUE(audio->load(kBlip, files().blip, false));
+        ASSERT_TRUE(audio->load(kBlip, files.blip, false));
         const rt::SoundHandle h = audio->play(kBlip, 5, c.loop);
         for (int i = 0; i < c.frames; ++i) audio->update(kFrameS);
         EXPECT_EQ(audio->is_playing(h), c.playing);
@@ -360,8 +350,9 @@ TEST(AudioSilent, SoundLastsItsLength) {
 }
 
 TEST(AudioSilent, PauseHoldsClocksAndFades) {
+    const SoundFiles files;
     auto audio = rt::Audio::create_silent();
-    ASSERT_TRUE(audio->load(kBlip, files().blip, false));
+    ASSERT_TRUE(audio->load(kBlip, files.blip, false));
     const rt::SoundHandle h = audio->play(kBlip, 5, false);
     audio->set_gain(h, 0, 100);
     audio->pause_all(true);
@@ -379,12 +370,14 @@ TEST(AudioSilent, PauseHoldsClocksAndFades) {
 }
 
 TEST(AudioSilent, OggLengthComesFromItsHeaders) {
+    const SoundFiles files;
     auto audio = rt::Audio::create_silent();
-    ASSERT_TRUE(audio->load(kMusic, files().ogg, true));
+    ASSERT_TRUE(audio->load(kMusic, files.ogg, true));
     EXPECT_NEAR(audio->length(kMusic), 2.0, kLengthTolerance);
 }
 
 TEST(AudioCreate, FallsBackToSilentWithoutASoundCard) {
+    const SoundFiles files;
     const char* was = std::getenv("SDL_AUDIODRIVER");
     const std::string saved = was ? was : "";
     setenv("SDL_AUDIODRIVER", "no_such_sound_card", 1);
@@ -398,16 +391,17 @@ TEST(AudioCreate, FallsBackToSilentWithoutASoundCard) {
     }
     ASSERT_NE(audio, nullptr);
     EXPECT_FALSE(audio->has_device());
-    ASSERT_TRUE(audio->load(kBlip, files().blip, false));
+    ASSERT_TRUE(audio->load(kBlip, files.blip, false));
     EXPECT_TRUE(audio->is_playing(audio->play(kBlip, 5, false)));
 }
 
 // The mixer's own volumes follow the sound's gain times the master gain.
 TEST(AudioDevice, GainAndMasterGainSetTheMixerVolumes) {
+    const SoundFiles files;
     auto audio = rt::Audio::create(true);
     if (!audio->has_device()) GTEST_SKIP() << "no sound device";
-    ASSERT_TRUE(audio->load(kBlip, files().blip, false));
-    ASSERT_TRUE(audio->load(kMusic, files().music, true));
+    ASSERT_TRUE(audio->load(kBlip, files.blip, false));
+    ASSERT_TRUE(audio->load(kMusic, files.music, true));
     audio->set_master_gain(0.5);
     const rt::SoundHandle sound = audio->play(kBlip, 5, true);
     const rt::SoundHandle music = audio->play(kMusic, 1, true);

@@ -3,17 +3,21 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace test {
 
 class TempDir {
-public:
+  public:
+    // Throws when no folder can be made, so the test fails instead of working elsewhere.
     TempDir() {
         char tmpl[] = "/tmp/game_test_XXXXXX";
-        char* made = mkdtemp(tmpl);
-        path_ = made ? made : "/tmp";
+        if (!mkdtemp(tmpl))
+            throw std::system_error(errno, std::generic_category(), "cannot make a test folder");
+        path_ = tmpl;
         old_ = std::filesystem::current_path();
         std::filesystem::current_path(path_);
     }
@@ -22,9 +26,11 @@ public:
         std::filesystem::current_path(old_, ec);
         std::filesystem::remove_all(path_, ec);
     }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_, old_;
 };
 
