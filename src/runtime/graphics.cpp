@@ -58,6 +58,11 @@ struct Space {
     double ox = 0, oy = 0, vx = 0, vy = 0, kx = 1, ky = 1;
     float X(double x) const { return static_cast<float>(ox + (x - vx) * kx); }
     float Y(double y) const { return static_cast<float>(oy + (y - vy) * ky); }
+    // The whole target pixel edge nearest to a layer edge: a target pixel belongs to a draw when
+    // its centre lies inside it. Draws that share an edge then share the snapped edge, so
+    // neighbouring cells neither leave a seam nor overlap, at any position and scale.
+    float edge_x(double x) const { return static_cast<float>(std::ceil(ox + (x - vx) * kx - 0.5)); }
+    float edge_y(double y) const { return static_cast<float>(std::ceil(oy + (y - vy) * ky - 0.5)); }
 };
 
 }  // namespace
@@ -155,19 +160,31 @@ struct Graphics::Impl {
         const double fx = std::abs(sx) * space.kx, fy = std::abs(sy) * space.ky;
         const float w = static_cast<float>(src.w * fx), h = static_cast<float>(src.h * fy);
         if (!(w > 0 && h > 0)) return;
+        SDL_SetTextureColorMod(tex, blend.r, blend.g, blend.b);
+        SDL_SetTextureAlphaMod(tex, alpha_byte(alpha));
+        const int flip = (sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sy < 0 ? SDL_FLIP_VERTICAL : 0);
+        if (angle == 0) {
+            // Edges snapped to whole target pixels (the software renderer would cut the left
+            // edge and the width separately, opening seams between neighbours).
+            const double left = x - (sx < 0 ? src.w - ax : ax) * std::abs(sx);
+            const double top = y - (sy < 0 ? src.h - ay : ay) * std::abs(sy);
+            const float l = space.edge_x(left), rt = space.edge_x(left + src.w * std::abs(sx));
+            const float t = space.edge_y(top), b = space.edge_y(top + src.h * std::abs(sy));
+            if (!(rt > l && b > t)) return;
+            const SDL_FRect snapped{l, t, rt - l, b - t};
+            if (flip == 0)
+                SDL_RenderCopyF(r, tex, &src, &snapped);
+            else
+                SDL_RenderCopyExF(r, tex, &src, &snapped, 0, nullptr,
+                                  static_cast<SDL_RendererFlip>(flip));
+            return;
+        }
         const float px = space.X(x), py = space.Y(y);
         SDL_FRect dst;
         dst.x = px - static_cast<float>((sx < 0 ? src.w - ax : ax) * fx);
         dst.y = py - static_cast<float>((sy < 0 ? src.h - ay : ay) * fy);
         dst.w = w;
         dst.h = h;
-        SDL_SetTextureColorMod(tex, blend.r, blend.g, blend.b);
-        SDL_SetTextureAlphaMod(tex, alpha_byte(alpha));
-        const int flip = (sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sy < 0 ? SDL_FLIP_VERTICAL : 0);
-        if (flip == 0 && angle == 0) {
-            SDL_RenderCopyF(r, tex, &src, &dst);
-            return;
-        }
         const SDL_FPoint centre{px - dst.x, py - dst.y};
         SDL_RenderCopyExF(r, tex, &src, &dst, -angle, &centre, static_cast<SDL_RendererFlip>(flip));
     }
@@ -301,9 +318,9 @@ void Graphics::compose() {
     dst.h = std::max(1, static_cast<int>(std::lround(m.disp_h * scale)));
     dst.x = (out_w - dst.w) / 2;
     dst.y = (out_h - dst.h) / 2;
-    m.gui_space = Space{static_cast<double>(dst.x), static_cast<double>(dst.y), 0, 0,
-                        static_cast<double>(dst.w) / m.gui_w,
-                        static_cast<double>(dst.h) / m.gui_h};
+    m.gui_space =
+        Space{static_cast<double>(dst.x),           static_cast<double>(dst.y),          0, 0,
+              static_cast<double>(dst.w) / m.gui_w, static_cast<double>(dst.h) / m.gui_h};
     if (m.display) {
         SDL_SetTextureBlendMode(m.display, SDL_BLENDMODE_NONE);  // the room layer is opaque
         SDL_SetTextureColorMod(m.display, 255, 255, 255);
@@ -403,7 +420,7 @@ void Graphics::draw_rectangle(double x1, double y1, double x2, double y2, bool o
     if (y2 < y1) std::swap(y1, y2);
     const Space& sp = impl_->space;
     // Layer pixel edges: columns x1..x2 and rows y1..y2 are all covered.
-    const float l = sp.X(x1), r = sp.X(x2 + 1), t = sp.Y(y1), b = sp.Y(y2 + 1);
+    const float l = sp.edge_x(x1), r = sp.edge_x(x2 + 1), t = sp.edge_y(y1), b = sp.edge_y(y2 + 1);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, colour_.r, colour_.g, colour_.b, alpha_byte(alpha_));
     if (!outline || x2 - x1 < 2 || y2 - y1 < 2) {
@@ -412,7 +429,8 @@ void Graphics::draw_rectangle(double x1, double y1, double x2, double y2, bool o
         return;
     }
     // Four edges that never overlap, so a translucent outline is even.
-    const float l1 = sp.X(x1 + 1), r1 = sp.X(x2), t1 = sp.Y(y1 + 1), b1 = sp.Y(y2);
+    const float l1 = sp.edge_x(x1 + 1), r1 = sp.edge_x(x2), t1 = sp.edge_y(y1 + 1),
+                b1 = sp.edge_y(y2);
     const SDL_FRect edges[4] = {{l, t, r - l, t1 - t},
                                 {l, b1, r - l, b - b1},
                                 {l, t1, l1 - l, b1 - t1},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -308,6 +309,55 @@ TEST_F(GraphicsTest, SpriteThroughAHalfSizeViewIsDoubled) {
     EXPECT_EQ(at(27, 27), kYellow);
     EXPECT_EQ(at(28, 20), kBg);
     EXPECT_EQ(at(19, 20), kBg);
+}
+
+// Two solid cells drawn edge to edge through a view with a fractional position or scale.
+struct SeamCase {
+    double view_x, view_y;  // top-left of the view, room pixels
+    double zoom;            // surface pixels per room pixel
+    double scale;           // the cells' own scale
+};
+
+TEST_F(GraphicsTest, CellsSideBySideMeetWithoutSeams) {
+    const SeamCase cases[] = {
+        {0, 0, 1, 1},
+        {0.5, 0.5, 1, 1},
+        {0.25, 0.75, 1, 1},
+        {0, 0, 1920.0 / 360, 1},
+        {0.3, 0.7, 1920.0 / 360, 1},
+        {0.5, 0.5, 3, 1},
+        {0.1, 0.2, 2.5, 1},
+        {0, 0, 1, 1.5},
+        {0.4, 0.6, 1.37, 1.25},
+        {0.5, 0.5, 1920.0 / 360, 0.75},
+    };
+    const SpriteId spr = add_fixture(1, 0, 0);  // frame 1 is one colour all over
+    for (const SeamCase& c : cases) {
+        SCOPED_TRACE("view (" + std::to_string(c.view_x) + ", " + std::to_string(c.view_y) +
+                     ") zoom " + std::to_string(c.zoom) + " scale " + std::to_string(c.scale));
+        const View view{true, true, c.view_x, c.view_y, 360 / c.zoom, 202 / c.zoom, 0, 0, 360, 202};
+        gfx_->begin_room(view, kBack);
+        // A row of cells and a column of cells, each cell's edge where its neighbour begins.
+        const double step = 4 * c.scale;
+        const double x0 = c.view_x + 3, y0 = c.view_y + 3;
+        for (int i = 0; i < 6; ++i) {
+            gfx_->draw_sprite_ext(spr, 1, x0 + i * step, y0, c.scale, c.scale, 0, kWhite, 1);
+            gfx_->draw_sprite_ext(spr, 1, x0, y0 + (i + 1) * step, c.scale, c.scale, 0, kWhite, 1);
+        }
+        finish();
+        // Surface pixels whose centres lie inside the cells, and the ones just outside.
+        const auto first = [](double edge) { return static_cast<int>(std::ceil(edge - 0.5)); };
+        const int left = first((x0 - c.view_x) * c.zoom), top = first((y0 - c.view_y) * c.zoom);
+        const int right = first((x0 + 6 * step - c.view_x) * c.zoom) - 1;
+        const int bottom = first((y0 + 7 * step - c.view_y) * c.zoom) - 1;
+        const int row = top + 1, column = left + 1;
+        for (int x = left; x <= right; ++x) EXPECT_EQ(at(x, row), kCyan) << "column " << x;
+        for (int y = top; y <= bottom; ++y) EXPECT_EQ(at(column, y), kCyan) << "row " << y;
+        EXPECT_EQ(at(left - 1, row), kBg);
+        EXPECT_EQ(at(right + 1, row), kBg);
+        EXPECT_EQ(at(column, top - 1), kBg);
+        EXPECT_EQ(at(column, bottom + 1), kBg);
+    }
 }
 
 struct RectCase {
