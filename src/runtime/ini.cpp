@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <sstream>
 #include <system_error>
 
@@ -85,6 +86,29 @@ std::string one_line(const std::string& s) {
         if (c == '\n' || c == '\r') c = ' ';
     }
     return out;
+}
+
+// Attempts at a free temporary name before a save gives up.
+constexpr int kTemporaryTries = 100;
+
+// Makes a new, empty file next to `path` under a name nobody else uses ("<path>.<random>.tmp")
+// and opens it for writing. The file is made exclusively and a link is never followed, so
+// whatever already stands at a name (a planted link included) is never opened or changed. It
+// gets the permissions any new file of the user gets (0666 less the umask). Returns the open
+// descriptor and the name, or -1 with errno set.
+std::pair<int, std::string> create_temporary(const std::string& path) {
+    thread_local std::mt19937_64 names{std::random_device{}()};
+    for (int attempt = 0; attempt < kTemporaryTries; ++attempt) {
+        char suffix[24];
+        std::snprintf(suffix, sizeof suffix, ".%012llx.tmp",
+                      static_cast<unsigned long long>(names() & 0xffffffffffffULL));
+        std::string tmp = path + suffix;
+        const int fd =
+            ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) return {fd, tmp};
+        if (errno != EEXIST) break;
+    }
+    return {-1, ""};
 }
 
 }  // namespace
@@ -244,8 +268,7 @@ std::string IniFile::serialise() const {
 }
 
 bool write_file_atomic(const std::string& path, const std::string& text) {
-    const std::string tmp = path + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const auto [fd, tmp] = create_temporary(path);
     if (fd < 0) return false;
     bool ok = true;
     size_t done = 0;
@@ -260,7 +283,7 @@ bool write_file_atomic(const std::string& path, const std::string& text) {
     ok = ok && std::rename(tmp.c_str(), path.c_str()) == 0;
     if (!ok) {
         const int err = errno;  // keep the reason of the failure, not of the clean-up
-        std::remove(tmp.c_str());
+        ::unlink(tmp.c_str());  // our own file: it was made exclusively under this name
         errno = err;
         return false;
     }

@@ -64,8 +64,10 @@ class IniFile {
     bool dirty_ = false;
 };
 
-// Writes `text` to `path` through a temporary file and a rename. Returns false on failure,
-// leaving any old file whole.
+// Writes `text` to `path` through a temporary file and a rename. The temporary file is made
+// new, under a name of its own next to `path`, never through a link, with the permissions of
+// any new file of the user; on failure it is removed. Returns false on failure, leaving any old
+// file whole.
 bool write_file_atomic(const std::string& path, const std::string& text);
 
 }  // namespace rt

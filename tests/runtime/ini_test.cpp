@@ -1,10 +1,14 @@
 #include "runtime/ini.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -208,13 +212,61 @@ TEST_F(IniTest, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
     EXPECT_EQ(get("a.ini"), "");
 }
 
+TEST_F(IniTest, AtomicWriteNeverOpensWhatStandsAtATemporaryName) {
+    // Whatever stands where a temporary file might go is left alone: a link to another file, a
+    // link to nothing (which a plain create would make), a directory.
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+    };
+    const Case cases[] = {
+        {"link to a file", [] { fs::create_symlink("victim", "a.ini.tmp"); }},
+        {"link to nothing", [] { fs::create_symlink("made_by_the_save", "a.ini.tmp"); }},
+        {"directory", [] { fs::create_directory("a.ini.tmp"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
+        put("victim", "keep me");
+        put("a.ini", "old");
+        c.plant();
+        EXPECT_TRUE(rt::write_file_atomic("a.ini", "new\n"));
+        EXPECT_EQ(get("a.ini"), "new\n");
+        EXPECT_EQ(get("victim"), "keep me");
+        EXPECT_FALSE(fs::exists("made_by_the_save"));
+        EXPECT_TRUE(fs::exists(fs::symlink_status("a.ini.tmp")));
+        EXPECT_EQ(others("a.ini").size(), 2u);  // the victim and the planted name only
+    }
+}
+
+TEST_F(IniTest, AtomicWriteGivesTheFileThePermissionsOfANewFile) {
+    const mode_t masks[] = {022, 077, 002};
+    const mode_t old_mask = ::umask(0);
+    for (mode_t mask : masks) {
+        ::umask(mask);
+        ASSERT_TRUE(rt::write_file_atomic("a.ini", "x\n"));
+        struct stat st {};
+        ASSERT_EQ(::stat("a.ini", &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << std::oct << mask;
+    }
+    ::umask(old_mask);
+}
+
 TEST_F(IniTest, FailedAtomicWriteLeavesTheOldFileWholeAndNoTemporary) {
     put("a.ini", "old");
-    // The temporary cannot be made: a directory holds its name.
-    fs::create_directory("a.ini.tmp");
-    EXPECT_FALSE(rt::write_file_atomic("a.ini", "new"));
+    // The temporary is made but cannot be written: files may not grow past 1 byte.
+    struct rlimit old_limit {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    struct rlimit tiny = old_limit;
+    tiny.rlim_cur = 1;
+    void (*old_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    const bool written = rt::write_file_atomic("a.ini", "new text");
+    ::setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_FALSE(written);
     EXPECT_EQ(get("a.ini"), "old");
-    fs::remove("a.ini.tmp");
+    EXPECT_TRUE(others("a.ini").empty());
 
     // The rename fails: the target is a directory.
     fs::create_directory("d.ini");
