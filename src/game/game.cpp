@@ -122,18 +122,12 @@ void load_world_assets(rt::World& world, const std::string& dir) {
             }
         }
     }
-    // Rooms: every map in the rooms folder.
-    const fs::path rooms = fs::path(dir) / "rooms";
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(rooms, ec)) {
-        if (entry.path().extension() != ".tmj") continue;
-        rt::RoomData room;
-        std::vector<rt::RoomMessage> messages;
-        const bool ok = rt::load_room_file(entry.path().string(), room, messages);
-        for (const auto& m : messages) world.report(m.text());
-        if (ok) world.add_room(std::move(room));
-    }
-    if (ec) world.report("rooms: cannot read " + rooms.string() + ": " + ec.message());
+    // Rooms: every map in the rooms folder, in file name order.
+    std::vector<rt::RoomMessage> messages;
+    std::vector<rt::RoomData> rooms =
+        rt::load_room_folder((fs::path(dir) / "rooms").string(), messages);
+    for (const auto& m : messages) world.report(m.text());
+    for (rt::RoomData& room : rooms) world.add_room(std::move(room));
 }
 
 

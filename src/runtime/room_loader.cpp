@@ -40,10 +40,14 @@ std::string string_member(const json& j, const char* key) {
     return m && m->is_string() ? m->get<std::string>() : std::string();
 }
 
+// A finite number; `out` is left alone otherwise (a number too large for a double reads as
+// infinite).
 bool as_number(const json& j, double& out) {
     if (!j.is_number()) return false;
-    out = j.get<double>();
-    return std::isfinite(out);
+    const double d = j.get<double>();
+    if (!std::isfinite(d)) return false;
+    out = d;
+    return true;
 }
 
 // A whole number in int range (Tiled's int, or a float that holds a whole number).
@@ -92,6 +96,18 @@ struct PropertyReader {
         return false;
     }
     bool number(double& out) { return as_number(value, out) || wrong("a number"); }
+    // A number from -limit to limit.
+    bool number_within(double& out, double limit) {
+        double d = 0;
+        if (!number(d)) return false;
+        if (std::abs(d) > limit) {
+            const std::string whole = std::to_string(static_cast<long long>(limit));
+            error = "property '" + name + "' must be from -" + whole + " to " + whole;
+            return false;
+        }
+        out = d;
+        return true;
+    }
     bool integer(int& out) { return as_int(value, out) || wrong("a whole number"); }
     bool boolean(bool& out) {
         if (!value.is_boolean()) return wrong("a bool");
@@ -112,6 +128,30 @@ struct PropertyReader {
         return false;
     }
 };
+
+// The deepest nesting of lists and objects in `text`, counted until it passes `limit`
+// (brackets inside strings do not count). Runs before parsing, so that a hostile file never
+// reaches the JSON library's recursive copies, comparisons and printing.
+int json_nesting(const std::string& text, int limit) {
+    int depth = 0, deepest = 0;
+    bool in_string = false;
+    for (size_t i = 0; i < text.size() && deepest <= limit; ++i) {
+        const char c = text[i];
+        if (in_string) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
 
 // Calls fn(PropertyReader&) for each well-formed entry of j's `properties`; fn returns false
 // with the reader's error set on a problem. Returns false at the first problem.
@@ -149,19 +189,28 @@ class MapReader {
         room_ = RoomData{};
         room_.file = file_;
         room_.name = std::filesystem::path(file_).stem().string();
-        map_tile_w_ = int_member(map, "tilewidth", map_tile_w_);
-        map_tile_h_ = int_member(map, "tileheight", map_tile_h_);
-        const int tiles_w = int_member(map, "width", 0);
-        const int tiles_h = int_member(map, "height", 0);
+        map_tile_w_ = tile_side(map, "tilewidth", map_tile_w_, "the map's ");
+        map_tile_h_ = tile_side(map, "tileheight", map_tile_h_, "the map's ");
+        const int tiles_w = tile_count(map, "width", "the map's ");
+        const int tiles_h = tile_count(map, "height", "the map's ");
         if (tiles_w > 0 && tiles_h > 0) {
-            room_.width = tiles_w * map_tile_w_;
-            room_.height = tiles_h * map_tile_h_;
+            // 64-bit: a side of up to INT_MAX tiles times a tile side never overflows.
+            const int64_t w = int64_t{tiles_w} * map_tile_w_, h = int64_t{tiles_h} * map_tile_h_;
+            if (w > kMaxRoomSide || h > kMaxRoomSide)
+                return fail("the map is " + std::to_string(w) + " by " + std::to_string(h) +
+                            " pixels; a room is at most " + std::to_string(kMaxRoomSide) +
+                            " pixels a side");
+            room_.width = static_cast<int>(w);
+            room_.height = static_cast<int>(h);
         }
         map_w_ = room_.width;
         map_h_ = room_.height;
         if (!read_map_properties(map)) return false;
         read_tilesets(map);
-        if (const json* layers = member(map, "layers")) read_layers(*layers, true);
+        if (const json* layers = member(map, "layers")) {
+            if (!layers->is_array()) return fail("'layers' is not a list");
+            read_layers(*layers, true, 0);
+        }
         return true;
     }
 
@@ -180,10 +229,32 @@ class MapReader {
         messages_.push_back(RoomMessage{file_, object_id, reason});
     }
 
+    // A tile side from j's `key`: `fallback` when there is none; reported and `fallback` when
+    // it is no whole number from 1 to kMaxTileSide.
+    int tile_side(const json& j, const char* key, int fallback, const std::string& where) {
+        const json* m = member(j, key);
+        int v = 0;
+        if (!m || (as_int(*m, v) && v >= 1 && v <= kMaxTileSide)) return m ? v : fallback;
+        note(0, where + "'" + key + "' must be a whole number of pixels from 1 to " +
+                    std::to_string(kMaxTileSide));
+        return fallback;
+    }
+
+    // A count of tiles from j's `key`: 0 when there is none; reported and -1 when it is no
+    // whole number from 0 to INT_MAX.
+    int tile_count(const json& j, const char* key, const std::string& where) {
+        const json* m = member(j, key);
+        int v = 0;
+        if (!m || (as_int(*m, v) && v >= 0)) return v;
+        note(0, where + "'" + key + "' must be a whole number of tiles");
+        return -1;
+    }
+
     bool read_map_properties(const json& map) {
         using Setter = std::function<bool(PropertyReader&)>;
+        // View and port numbers stay within a room's side of the origin.
         auto num = [](double& d) {
-            return Setter([&d](PropertyReader& p) { return p.number(d); });
+            return Setter([&d](PropertyReader& p) { return p.number_within(d, kMaxRoomSide); });
         };
         auto whole = [](int& i) {
             return Setter([&i](PropertyReader& p) { return p.integer(i); });
@@ -228,8 +299,10 @@ class MapReader {
         };
         if (!each_property(map, error, prop)) note(0, error);
         if (!have_id) return fail("the map has no whole-number property 'room_id'");
-        if (room_.width <= 0 || room_.height <= 0) {
-            note(0, "the room size must be positive");
+        if (room_.width <= 0 || room_.height <= 0 || room_.width > kMaxRoomSide ||
+            room_.height > kMaxRoomSide) {
+            note(0, "the room size must be from 1 to " + std::to_string(kMaxRoomSide) +
+                        " pixels a side");
             room_.width = map_w_;
             room_.height = map_h_;
         }
@@ -239,8 +312,8 @@ class MapReader {
     static bool background_property(PropertyReader& p, Background& b, const std::string& what) {
         if (what == "visible") return p.boolean(b.visible);
         if (what == "sprite") return p.text(b.sprite);
-        if (what == "x") return p.number(b.x);
-        if (what == "y") return p.number(b.y);
+        if (what == "x") return p.number_within(b.x, kMaxRoomSide);
+        if (what == "y") return p.number_within(b.y, kMaxRoomSide);
         if (what == "htiled") return p.boolean(b.htiled);
         if (what == "vtiled") return p.boolean(b.vtiled);
         return true;
@@ -251,14 +324,19 @@ class MapReader {
         if (!sets || !sets->is_array()) return;
         for (const json& s : *sets) {
             Tileset t;
-            t.firstgid = int_member(s, "firstgid", 1);
+            const std::string name = string_member(s, "name");
+            const std::string where = "tile set '" + name + "': ";
+            if (const json* first = member(s, "firstgid");
+                first && !(as_int(*first, t.firstgid) && t.firstgid >= 1)) {
+                note(0, where + "'firstgid' must be a whole number from 1; its tiles are left out");
+                t.firstgid = 0;  // matches no tile
+            }
             const std::string source = string_member(s, "source");
             if (!source.empty()) {
                 note(0, "tile set '" + source + "' is a separate file: embed it in the map");
             } else {
-                t.tile_w = int_member(s, "tilewidth", map_tile_w_);
-                t.tile_h = int_member(s, "tileheight", map_tile_h_);
-                const std::string name = string_member(s, "name");
+                t.tile_w = tile_side(s, "tilewidth", map_tile_w_, where);
+                t.tile_h = tile_side(s, "tileheight", map_tile_h_, where);
                 std::string error;
                 bool found = false;
                 each_property(s, error, [&](PropertyReader& p) {
@@ -273,29 +351,56 @@ class MapReader {
             }
             tilesets_.push_back(std::move(t));
         }
+        // By firstgid, for tileset_of's search; of equal ones the first in the file wins.
+        by_firstgid_.clear();
+        for (const Tileset& t : tilesets_)
+            if (t.firstgid >= 1) by_firstgid_.push_back(&t);
+        std::stable_sort(
+            by_firstgid_.begin(), by_firstgid_.end(),
+            [](const Tileset* a, const Tileset* b) { return a->firstgid < b->firstgid; });
     }
 
     // The tile set holding `gid` (flip bits already stripped): the one with the greatest
-    // firstgid not above it.
+    // firstgid not above it. A binary search, as it runs for every tile of every layer.
     const Tileset* tileset_of(uint64_t gid) const {
-        const Tileset* best = nullptr;
-        for (const Tileset& t : tilesets_)
-            if (t.firstgid >= 1 && static_cast<uint64_t>(t.firstgid) <= gid &&
-                (!best || t.firstgid > best->firstgid))
-                best = &t;
-        return best;
+        auto after = std::upper_bound(
+            by_firstgid_.begin(), by_firstgid_.end(), gid,
+            [](uint64_t g, const Tileset* t) { return g < static_cast<uint64_t>(t->firstgid); });
+        if (after == by_firstgid_.begin()) return nullptr;
+        const int firstgid = (*std::prev(after))->firstgid;
+        // The first in the file of those sharing that firstgid.
+        auto first = std::lower_bound(by_firstgid_.begin(), after, firstgid,
+                                      [](const Tileset* t, int f) { return t->firstgid < f; });
+        return *first;
     }
 
-    void read_layers(const json& layers, bool visible) {
-        if (!layers.is_array()) return;
+    // Reads a list of layers standing `depth` groups deep; runs for the map's list and for
+    // each group's, recursing at most kMaxGroupDepth deep.
+    void read_layers(const json& layers, bool visible, int depth) {
         for (const json& l : layers) {
             const std::string type = string_member(l, "type");
             const json* vis = member(l, "visible");
             const bool shown = visible && !(vis && vis->is_boolean() && !vis->get<bool>());
             if (type == "group") {
-                if (const json* inner = member(l, "layers")) read_layers(*inner, shown);
+                const std::string where = "group '" + string_member(l, "name") + "': ";
+                const json* inner = member(l, "layers");
+                if (!inner) continue;
+                if (!inner->is_array())
+                    note(0, where + "'layers' is not a list");
+                else if (depth >= kMaxGroupDepth)
+                    note(0, where + "groups are nested more than " +
+                                std::to_string(kMaxGroupDepth) +
+                                " deep; the layers inside are left out");
+                else
+                    read_layers(*inner, shown, depth + 1);
                 continue;
             }
+            if (position_ == kMaxLayers) {
+                note(0, "more than " + std::to_string(kMaxLayers) +
+                            " layers; the later ones are left out");
+                ++position_;
+            }
+            if (position_ > kMaxLayers) return;
             RoomLayer out;
             out.name = string_member(l, "name");
             out.visible = shown;
@@ -355,6 +460,12 @@ class MapReader {
             note(p.object_id, "position or rotation is not a number");
             return false;
         }
+        if (std::abs(p.x) > kMaxObjectCoordinate || std::abs(p.y) > kMaxObjectCoordinate) {
+            note(p.object_id, "position is more than " +
+                                  std::to_string(static_cast<int>(kMaxObjectCoordinate)) +
+                                  " pixels from the room's origin");
+            return false;
+        }
         p.angle = r == 0 ? 0 : -r;  // the editor turns clockwise, the game counterclockwise
         std::string error, settings;
         const bool props_ok = each_property(o, error, [&](PropertyReader& pr) {
@@ -367,6 +478,12 @@ class MapReader {
         });
         if (!props_ok) {
             note(p.object_id, error);
+            return false;
+        }
+        if (std::abs(p.xscale) > kMaxObjectScale || std::abs(p.yscale) > kMaxObjectScale) {
+            note(p.object_id, "xscale and yscale must be from " +
+                                  std::to_string(static_cast<int>(-kMaxObjectScale)) + " to " +
+                                  std::to_string(static_cast<int>(kMaxObjectScale)));
             return false;
         }
         std::vector<std::pair<int, std::string>> errors;
@@ -391,12 +508,9 @@ class MapReader {
             note(0, where + "no tile list: save the map finite, with tile layer format CSV");
             return false;
         }
-        out.columns = std::max(0, int_member(layer, "width", 0));
-        out.rows = std::max(0, int_member(layer, "height", 0));
-        const size_t count = static_cast<size_t>(out.columns) * static_cast<size_t>(out.rows);
-        if (data->size() != count)
-            note(0, where + "holds " + std::to_string(data->size()) + " tiles, not " +
-                        std::to_string(count));
+        out.columns = tile_count(layer, "width", where);
+        out.rows = tile_count(layer, "height", where);
+        if (out.columns < 0 || out.rows < 0) return false;
         // The layer's tile set is the one of its first tile (or the map's only one).
         const Tileset* set = tilesets_.size() == 1 ? &tilesets_[0] : nullptr;
         for (const json& g : *data) {
@@ -406,9 +520,33 @@ class MapReader {
                 break;
             }
         }
-        out.tiles.assign(count, Tile{});
+        out.tile_w = map_tile_w_;
+        out.tile_h = map_tile_h_;
+        if (set) {
+            out.tileset_sprite = set->sprite;
+            if (set->tile_w > 0) out.tile_w = set->tile_w;
+            if (set->tile_h > 0) out.tile_h = set->tile_h;
+        }
+        // 64-bit: columns and rows are at most INT_MAX, tile sides at most kMaxTileSide.
+        const int64_t count = int64_t{out.columns} * out.rows;
+        const int64_t w = int64_t{out.columns} * out.tile_w, h = int64_t{out.rows} * out.tile_h;
+        if (w > kMaxRoomSide || h > kMaxRoomSide || count > kMaxLayerTiles) {
+            note(0, where + std::to_string(out.columns) + " by " + std::to_string(out.rows) +
+                        " tiles (" + std::to_string(w) + " by " + std::to_string(h) +
+                        " pixels) is too large: a tile layer is at most " +
+                        std::to_string(kMaxRoomSide) + " pixels a side and " +
+                        std::to_string(kMaxLayerTiles) + " tiles; the layer is left out");
+            return false;
+        }
+        // Only a full list is read, so a layer's tiles never take more memory than the file.
+        if (data->size() != static_cast<size_t>(count)) {
+            note(0, where + "holds " + std::to_string(data->size()) + " tiles, not " +
+                        std::to_string(count) + "; the layer is left out");
+            return false;
+        }
+        out.tiles.assign(static_cast<size_t>(count), Tile{});
         bool bad_gid = false, mixed = false;
-        for (size_t i = 0; i < count && i < data->size(); ++i) {
+        for (size_t i = 0; i < out.tiles.size(); ++i) {
             uint64_t gid;
             if (!gid_of((*data)[i], gid)) {
                 bad_gid = true;
@@ -424,13 +562,6 @@ class MapReader {
         }
         if (bad_gid) note(0, where + "some tiles are not tile numbers of the map's tile sets");
         if (mixed) note(0, where + "uses more than one tile set; tiles of the others are left out");
-        out.tile_w = map_tile_w_;
-        out.tile_h = map_tile_h_;
-        if (set) {
-            out.tileset_sprite = set->sprite;
-            if (set->tile_w > 0) out.tile_w = set->tile_w;
-            if (set->tile_h > 0) out.tile_h = set->tile_h;
-        }
         return true;
     }
 
@@ -438,6 +569,7 @@ class MapReader {
     RoomData& room_;
     std::vector<RoomMessage>& messages_;
     std::vector<Tileset> tilesets_;
+    std::vector<const Tileset*> by_firstgid_;  // tilesets_ with a usable firstgid, ascending
     int map_tile_w_ = 8, map_tile_h_ = 8;
     int map_w_ = 0, map_h_ = 0;  // the room size the map's tiles give
     int position_ = 0;           // the next layer's place in the file, groups looked through
@@ -452,6 +584,12 @@ std::string RoomMessage::text() const {
 
 bool parse_room_json(const std::string& text, const std::string& file_name, RoomData& out,
                      std::vector<RoomMessage>& messages) {
+    if (json_nesting(text, kMaxJsonNesting) > kMaxJsonNesting) {
+        messages.push_back(RoomMessage{
+            file_name, 0,
+            "lists and objects are nested more than " + std::to_string(kMaxJsonNesting) + " deep"});
+        return false;
+    }
     json map;
     try {
         map = json::parse(text);
@@ -461,11 +599,14 @@ bool parse_room_json(const std::string& text, const std::string& file_name, Room
         if (const size_t cut = why.find("] "); cut != std::string::npos) why.erase(0, cut + 2);
         messages.push_back(RoomMessage{file_name, 0, "not valid JSON: " + why});
         return false;
+    } catch (const std::exception& e) {  // out of memory
+        messages.push_back(RoomMessage{file_name, 0, std::string("cannot be read: ") + e.what()});
+        return false;
     }
     MapReader reader(file_name, out, messages);
     try {
         return reader.read(map);
-    } catch (const json::exception& e) {  // not expected: every value is checked before use
+    } catch (const std::exception& e) {  // not expected: every value and size is checked
         messages.push_back(RoomMessage{file_name, 0, std::string("unreadable map: ") + e.what()});
         return false;
     }
@@ -477,6 +618,14 @@ bool load_room_file(const std::string& path, RoomData& out, std::vector<RoomMess
         messages.push_back(RoomMessage{path, 0, "no such file"});
         return false;
     }
+    if (const std::uintmax_t size = std::filesystem::file_size(path, ec);
+        !ec && size > kMaxRoomFileBytes) {
+        messages.push_back(RoomMessage{path, 0,
+                                       "holds " + std::to_string(size) +
+                                           " bytes; a room file is at most " +
+                                           std::to_string(kMaxRoomFileBytes)});
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof()) {
@@ -484,6 +633,36 @@ bool load_room_file(const std::string& path, RoomData& out, std::vector<RoomMess
         return false;
     }
     return parse_room_json(text, path, out, messages);
+}
+
+std::vector<RoomData> load_room_folder(const std::string& dir, std::vector<RoomMessage>& messages) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(dir, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+        if (it->path().extension() == ".tmj") files.push_back(it->path());
+    if (ec) messages.push_back(RoomMessage{dir, 0, "cannot read the folder: " + ec.message()});
+    // File name order, so which of two rooms sharing a number is kept never depends on the
+    // order the file system lists them in.
+    std::sort(files.begin(), files.end(),
+              [](const auto& a, const auto& b) { return a.filename() < b.filename(); });
+    std::vector<RoomData> rooms;
+    for (const auto& f : files) {
+        RoomData room;
+        if (!load_room_file(f.string(), room, messages)) continue;
+        auto same = std::find_if(rooms.begin(), rooms.end(),
+                                 [&](const RoomData& r) { return r.id == room.id; });
+        if (same != rooms.end()) {
+            messages.push_back(RoomMessage{room.file, 0,
+                                           "room_id " + std::to_string(room.id) +
+                                               " is also the number of " + same->file +
+                                               ", which comes first by file name and is kept; "
+                                               "this room is left out"});
+            continue;
+        }
+        rooms.push_back(std::move(room));
+    }
+    return rooms;
 }
 
 }  // namespace rt

@@ -11,14 +11,31 @@
 // (one assignment `name = value` a line, applied in order) describe it.
 // Tile layers read their tile set's `sprite` property for the image; layers carry a `depth`
 // property. Layers nested in groups are read as if they stood at the top.
+//
+// Room files are untrusted input: sizes, tile numbers and nesting are bounded by the limits
+// below, and whatever goes past them is reported and left out, never allocated or followed.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "runtime/room_data.hpp"
 
 namespace rt {
+
+// --- Limits on what a room file may ask for ------------------------------------------------
+constexpr int kMaxRoomSide = 32768;               // room, map and tile layer sides, pixels
+constexpr int kMaxLayerTiles = 2'000'000;         // tiles in one tile layer (columns * rows)
+constexpr int kMaxTileSide = 1024;                // a tile's width or height, pixels
+constexpr int kMaxGroupDepth = 32;                // layer groups inside each other
+constexpr int kMaxLayers = 1024;                  // layers in one room, groups looked through
+constexpr double kMaxObjectCoordinate = 1 << 20;  // a placed instance's x and y, +-pixels
+constexpr double kMaxObjectScale = 1024;          // a placed instance's xscale and yscale, +-
+// Lists and objects inside each other anywhere in the file: enough for the deepest groups
+// allowed and what a layer holds, so a map never comes near it.
+constexpr int kMaxJsonNesting = 2 * kMaxGroupDepth + 64;
+constexpr std::uintmax_t kMaxRoomFileBytes = 64u << 20;  // a room file's size, bytes
 
 struct RoomMessage {
     std::string file;
@@ -31,6 +48,9 @@ struct RoomMessage {
 // parse) are collected in `messages` and those objects are left out; a file that cannot be
 // read or is not a map returns false.
 bool load_room_file(const std::string& path, RoomData& out, std::vector<RoomMessage>& messages);
+// Reads every `.tmj` file of a folder in file name order. Of rooms sharing a number the first
+// by file name is kept; each later one is reported naming both files and left out.
+std::vector<RoomData> load_room_folder(const std::string& dir, std::vector<RoomMessage>& messages);
 bool parse_room_json(const std::string& text, const std::string& file_name, RoomData& out,
                      std::vector<RoomMessage>& messages);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <iostream>
 #include <limits>
 
@@ -404,18 +405,7 @@ void World::draw_layer(bool gui) {
     });
     for (const Item& it : items) {
         if (it.tiles) {
-            const TileLayerState& t = *it.tiles;
-            const SpriteInfo* s = sprites_.get(t.tileset);
-            if (!s || t.tile_w <= 0 || t.tile_h <= 0) continue;
-            const int per_row = std::max(1, s->width / t.tile_w);
-            for (int r = 0; r < t.rows; ++r)
-                for (int c = 0; c < t.columns; ++c) {
-                    const int idx = t.tiles[r * t.columns + c];
-                    if (idx < 0) continue;
-                    graphics_->draw_sprite_part(t.tileset, 0, (idx % per_row) * t.tile_w,
-                                                (idx / per_row) * t.tile_h, t.tile_w, t.tile_h,
-                                                c * t.tile_w, r * t.tile_h);
-                }
+            draw_tiles(*it.tiles);
             continue;
         }
         Instance* i = it.inst;
@@ -424,6 +414,33 @@ void World::draw_layer(bool gui) {
             i->on_draw_gui();
         else
             i->on_draw();
+    }
+}
+
+int64_t World::tiles_on_sheet(const TileLayerState& t) const {
+    const SpriteInfo* s = sprites_.get(t.tileset);
+    if (!s || t.tile_w <= 0 || t.tile_h <= 0 || s->height <= 0) return 0;
+    // A sheet narrower than a tile still shows its first column, clipped.
+    const int64_t per_row = std::max(1, s->width / t.tile_w);
+    const int64_t rows = (int64_t{s->height} + t.tile_h - 1) / t.tile_h;
+    return per_row * rows;
+}
+
+// Runs for each visible tile layer when the room layer is drawn, at the layer's depth.
+void World::draw_tiles(const TileLayerState& t) {
+    const SpriteInfo* s = sprites_.get(t.tileset);
+    const int64_t on_sheet = tiles_on_sheet(t);
+    if (!s || on_sheet <= 0 || t.columns <= 0 || t.rows <= 0) return;
+    const int per_row = std::max(1, s->width / t.tile_w);
+    const size_t columns = static_cast<size_t>(t.columns);
+    const size_t count = std::min(t.tiles.size(), columns * static_cast<size_t>(t.rows));
+    for (size_t i = 0; i < count; ++i) {
+        const int idx = t.tiles[i];
+        if (idx < 0 || idx >= on_sheet) continue;
+        const double x = static_cast<double>(i % columns) * t.tile_w;
+        const double y = static_cast<double>(i / columns) * t.tile_h;
+        graphics_->draw_sprite_part(t.tileset, 0, (idx % per_row) * t.tile_w,
+                                    (idx / per_row) * t.tile_h, t.tile_w, t.tile_h, x, y);
     }
 }
 

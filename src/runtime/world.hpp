@@ -223,6 +223,10 @@ private:
     void outside(Instance& inst);
     void draw();
     void draw_layer(bool gui);
+    // How many tiles of a tile layer's sheet can be drawn: a tile number from 0 up to one
+    // less shows part of the sheet. 0 without a sheet or with a tile side that is not positive.
+    int64_t tiles_on_sheet(const TileLayerState& t) const;
+    void draw_tiles(const TileLayerState& t);
     void end_frame();
     void clear_instances();
     void index_insert(Instance* inst);

@@ -101,8 +101,8 @@ bool World::start_room(RoomId id) {
     };
     for (size_t b = 0; b < backgrounds.size(); ++b) {
         const Background& src = rd.backgrounds[b];
-        backgrounds[b] = BackgroundState{src.visible, sprite_named(src.sprite), src.x, src.y,
-                                         src.htiled, src.vtiled};
+        backgrounds[b] = BackgroundState{
+            src.visible, sprite_named(src.sprite), src.x, src.y, src.htiled, src.vtiled};
     }
     tile_layers.clear();
     for (const RoomLayer& l : rd.layers) {
@@ -116,9 +116,24 @@ bool World::start_room(RoomId id) {
         t.tile_h = l.tile_h;
         t.columns = l.columns;
         t.rows = l.rows;
-        t.tiles.resize(static_cast<size_t>(std::max(0, l.columns * l.rows)), -1);
-        for (size_t i = 0; i < t.tiles.size() && i < l.tiles.size(); ++i)
-            t.tiles[i] = l.tiles[i].index;
+        t.tiles.assign(
+            static_cast<size_t>(std::max(0, l.columns)) * static_cast<size_t>(std::max(0, l.rows)),
+            -1);
+        // Tiles the sheet does not hold are reported and left empty.
+        const int64_t on_sheet = tiles_on_sheet(t);
+        int64_t off_sheet = 0;
+        for (size_t i = 0; i < t.tiles.size() && i < l.tiles.size(); ++i) {
+            const int idx = l.tiles[i].index;
+            if (t.tileset != kNone && idx >= on_sheet) {
+                ++off_sheet;
+                continue;
+            }
+            t.tiles[i] = idx;
+        }
+        if (off_sheet > 0)
+            report(where + ": layer '" + l.name + "': " + std::to_string(off_sheet) +
+                   " tiles lie beyond the " + std::to_string(on_sheet) + " tiles of sheet '" +
+                   l.tileset_sprite + "' and are left out");
         tile_layers.push_back(std::move(t));
     }
 
@@ -172,8 +187,7 @@ bool World::start_room(RoomId id) {
         else
             r->second(*this);
     }
-    if (room_ == id && pending_room_ == kNone)
-        run_phase([](Instance& i) { i.on_room_start(); });
+    if (room_ == id && pending_room_ == kNone) run_phase([](Instance& i) { i.on_room_start(); });
     return true;
 }
 

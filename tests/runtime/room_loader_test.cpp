@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -363,6 +367,229 @@ TEST(RoomLoader, BadObjectsAreSkippedAndNamedWhileTheOthersLoad) {
     }
     EXPECT_EQ(messages[0].text().rfind("rooms/rm_bad.tmj: object 2: ", 0), 0u)
         << messages[0].text();
+}
+
+// A 4 by 4 map of 8-pixel tiles numbered 5, with one tile set, a good tile layer "Good"
+// ([1, 0]) and whatever else `layers` adds after it. `fields` and `props` go into the map's
+// members and properties.
+std::string hostile_map(const std::string& layers, const std::string& fields = "",
+                        const std::string& props = "") {
+    return R"({"type": "map", "width": 4, "height": 4, "tilewidth": 8, "tileheight": 8)" + fields +
+           R"(, "properties": [{"name": "room_id", "type": "int", "value": 5})" + props +
+           R"(], "tilesets": [{"firstgid": 1, "name": "girders", "properties": [
+             {"name": "sprite", "type": "string", "value": "spr_dev_platform"}]}],
+           "layers": [{"type": "tilelayer", "name": "Good", "width": 2, "height": 1,
+                       "data": [1, 0]})" +
+           layers + "]}";
+}
+
+// A tile layer called "Bad" of `w` by `h` tiles holding `data`.
+std::string tile_layer(const std::string& w, const std::string& h, const std::string& data) {
+    return R"(, {"type": "tilelayer", "name": "Bad", "width": )" + w + R"(, "height": )" + h +
+           R"(, "data": [)" + data + "]}";
+}
+
+// `depth` groups inside each other around a tile layer "Bad".
+std::string nested_groups(int depth) {
+    std::string s = ",";
+    for (int i = 0; i < depth; ++i) s += R"( {"type": "group", "name": "g", "layers": [)";
+    s += tile_layer("1", "1", "1").substr(1);
+    for (int i = 0; i < depth; ++i) s += "]}";
+    return s;
+}
+
+std::string object_layer(const std::string& object_fields) {
+    return R"(, {"type": "objectgroup", "name": "Bad", "objects": [
+             {"id": 12, "type": "dev_block", "x": 8, "y": 8, )" +
+           object_fields + "}]}";
+}
+
+TEST(RoomLoader, HostileMapsAreReportedAndLeftOutWithoutCrashing) {
+    enum class Want { NotLoaded, BadLayerLeftOut, BadLayerKept };
+    struct Case {
+        const char* name;
+        std::string text;
+        Want want;
+        const char* reason;  // part of a message naming the file
+    };
+    std::string many_layers;
+    for (int i = 0; i < rt::kMaxLayers + 5; ++i)
+        many_layers += R"(, {"type": "objectgroup", "name": "L"})";
+    const Case cases[] = {
+        {"layer of 100000 by 100000, no tiles", hostile_map(tile_layer("100000", "100000", "")),
+         Want::BadLayerLeftOut, "is too large"},
+        {"layer of 30000 by 30000, no tiles", hostile_map(tile_layer("30000", "30000", "")),
+         Want::BadLayerLeftOut, "is too large"},
+        {"layer wider than a room", hostile_map(tile_layer("4097", "1", "")), Want::BadLayerLeftOut,
+         "is too large"},
+        {"layer of too many tiles", hostile_map(tile_layer("1500", "1500", "")),
+         Want::BadLayerLeftOut, "2000000 tiles"},
+        {"layer short of tiles", hostile_map(tile_layer("2", "2", "1")), Want::BadLayerLeftOut,
+         "holds 1 tiles, not 4"},
+        {"layer width a fraction", hostile_map(tile_layer("2.5", "1", "1, 1")),
+         Want::BadLayerLeftOut, "'width' must be a whole number"},
+        {"layer height negative", hostile_map(tile_layer("1", "-3", "1")), Want::BadLayerLeftOut,
+         "'height' must be a whole number"},
+        {"layer width text", hostile_map(tile_layer(R"("2")", "1", "1, 1")), Want::BadLayerLeftOut,
+         "'width' must be a whole number"},
+        {"tile number past 32 bits", hostile_map(tile_layer("1", "1", "4294967296")),
+         Want::BadLayerKept, "not tile numbers"},
+        {"tile number negative", hostile_map(tile_layer("1", "1", "-1")), Want::BadLayerKept,
+         "not tile numbers"},
+        {"map width of 1e9 tiles", hostile_map(tile_layer("1", "1", "1"), R"(, "width": 1e9)"),
+         Want::NotLoaded, "at most 32768 pixels a side"},
+        {"map of 2147483647 tiles a side",
+         hostile_map("", R"(, "width": 2147483647, "height": 2147483647)"), Want::NotLoaded,
+         "at most 32768 pixels a side"},
+        {"map width past int", hostile_map(tile_layer("1", "1", "1"), R"(, "width": 1e12)"),
+         Want::BadLayerKept, "the map's 'width' must be a whole number"},
+        {"map tile width 0", hostile_map(tile_layer("1", "1", "1"), R"(, "tilewidth": 0)"),
+         Want::BadLayerKept, "'tilewidth' must be a whole number of pixels from 1 to 1024"},
+        {"map tile height huge",
+         hostile_map(tile_layer("1", "1", "1"), R"(, "tileheight": 2147483647)"),
+         Want::BadLayerKept, "'tileheight' must be"},
+        {"room_width of 1e9",
+         hostile_map(tile_layer("1", "1", "1"), "",
+                     R"(, {"name": "room_width", "type": "int", "value": 1000000000})"),
+         Want::BadLayerKept, "the room size must be from 1 to 32768"},
+        {"view_x of 1e300",
+         hostile_map(tile_layer("1", "1", "1"), "",
+                     R"(, {"name": "view_x", "type": "float", "value": 1e300})"),
+         Want::BadLayerKept, "'view_x' must be from"},
+        {"background y of -1e300",
+         hostile_map(tile_layer("1", "1", "1"), "",
+                     R"(, {"name": "bg0_y", "type": "float", "value": -1e300})"),
+         Want::BadLayerKept, "'bg0_y' must be from -32768 to 32768"},
+        {"'layers' no list",
+         R"({"type": "map", "properties": [{"name": "room_id", "value": 5}], "layers": 3})",
+         Want::NotLoaded, "'layers' is not a list"},
+        {"a group's 'layers' no list",
+         hostile_map(R"(, {"type": "group", "name": "G", "layers": {"a": 1}})"),
+         Want::BadLayerLeftOut, "group 'G': 'layers' is not a list"},
+        {"groups 33 deep", hostile_map(nested_groups(rt::kMaxGroupDepth + 1)),
+         Want::BadLayerLeftOut, "nested more than 32 deep"},
+        {"groups 32 deep", hostile_map(nested_groups(rt::kMaxGroupDepth)), Want::BadLayerKept,
+         nullptr},
+        {"groups 20000 deep", hostile_map(nested_groups(20000)), Want::NotLoaded,
+         "nested more than 128 deep"},
+        {"lists 100000 deep", std::string(100000, '[') + std::string(100000, ']'), Want::NotLoaded,
+         "nested more than 128 deep"},
+        {"more layers than a room holds", hostile_map(many_layers + tile_layer("1", "1", "1")),
+         Want::BadLayerLeftOut, "more than 1024 layers"},
+        {"firstgid 0",
+         R"({"type": "map", "properties": [{"name": "room_id", "value": 5}], "tilesets": [
+           {"firstgid": 0, "name": "t", "properties": [{"name": "sprite", "value": "s"}]}],
+           "layers": [{"type": "tilelayer", "name": "Bad", "width": 1, "height": 1,
+                       "data": [1]}]})",
+         Want::BadLayerKept, "tile set 't': 'firstgid' must be a whole number from 1"},
+        {"firstgid past int",
+         R"({"type": "map", "properties": [{"name": "room_id", "value": 5}], "tilesets": [
+           {"firstgid": 1e12, "name": "t", "properties": [{"name": "sprite", "value": "s"}]}],
+           "layers": [{"type": "tilelayer", "name": "Bad", "width": 1, "height": 1,
+                       "data": [1]}]})",
+         Want::BadLayerKept, "'firstgid' must be"},
+        {"tile set tile width -8",
+         R"({"type": "map", "properties": [{"name": "room_id", "value": 5}], "tilesets": [
+           {"firstgid": 1, "name": "t", "tilewidth": -8,
+            "properties": [{"name": "sprite", "value": "s"}]}],
+           "layers": [{"type": "tilelayer", "name": "Bad", "width": 1, "height": 1,
+                       "data": [1]}]})",
+         Want::BadLayerKept, "tile set 't': 'tilewidth' must be"},
+        {"object far away", hostile_map(object_layer(R"("properties": [], "x": 1e300)")),
+         Want::BadLayerKept, "object 12: position is more than"},
+        {"object scaled hugely",
+         hostile_map(object_layer(
+             R"("properties": [{"name": "xscale", "type": "float", "value": 1e200}])")),
+         Want::BadLayerKept, "object 12: xscale and yscale must be from"},
+        {"number too large for a double", hostile_map(object_layer(R"("y": 1e400)")),
+         Want::NotLoaded, "not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        rt::RoomData r;
+        std::vector<rt::RoomMessage> messages;
+        const bool loaded = rt::parse_room_json(c.text, "rooms/rm_x.tmj", r, messages);
+        const std::string all = all_messages(messages);
+        if (c.reason) {
+            EXPECT_NE(all.find(c.reason), std::string::npos) << c.name << ":\n" << all;
+            for (const auto& m : messages) EXPECT_EQ(m.file, "rooms/rm_x.tmj") << c.name;
+        } else {
+            EXPECT_TRUE(messages.empty()) << c.name << ":\n" << all;
+        }
+        EXPECT_EQ(loaded, c.want != Want::NotLoaded) << c.name << ":\n" << all;
+        if (!loaded) continue;
+        EXPECT_EQ(r.id, 5) << c.name;
+        EXPECT_LE(r.width, rt::kMaxRoomSide) << c.name;
+        EXPECT_LE(r.height, rt::kMaxRoomSide) << c.name;
+        EXPECT_EQ(r.view.x, 0) << c.name;  // a value out of bounds keeps the default
+        EXPECT_EQ(r.backgrounds[0].y, 0) << c.name;
+        if (const rt::RoomLayer* good = r.layer("Good")) {
+            ASSERT_EQ(good->tiles.size(), 2u) << c.name;
+            EXPECT_EQ(good->tiles[0].index, 0) << c.name;
+        }
+        const rt::RoomLayer* bad = r.layer("Bad");
+        EXPECT_EQ(bad != nullptr, c.want == Want::BadLayerKept) << c.name << ":\n" << all;
+        if (bad) {
+            EXPECT_TRUE(bad->instances.empty()) << c.name;  // a bad object is left out
+        }
+        for (const rt::RoomLayer& l : r.layers)
+            EXPECT_EQ(l.tiles.size(), static_cast<size_t>(l.columns) * l.rows) << c.name;
+    }
+}
+
+TEST(RoomLoader, ATileNumberOfAll32BitsKeepsItsNumberWithoutTheFlipBits) {
+    rt::RoomData r;
+    std::vector<rt::RoomMessage> messages;
+    ASSERT_TRUE(rt::parse_room_json(hostile_map(tile_layer("2", "1", "4294967295, 3758096385")),
+                                    "rooms/rm_x.tmj", r, messages));
+    EXPECT_TRUE(messages.empty()) << all_messages(messages);
+    const rt::RoomLayer* bad = r.layer("Bad");
+    ASSERT_NE(bad, nullptr);
+    ASSERT_EQ(bad->tiles.size(), 2u);
+    EXPECT_EQ(bad->tiles[0].index, 0x1FFFFFFF - 1);  // left for the sheet to refuse
+    EXPECT_EQ(bad->tiles[1].index, 0);
+}
+
+TEST(RoomLoader, FolderKeepsTheFirstOfRoomsSharingANumberAndLoadsGoodRoomsBesideBadOnes) {
+    test::TempDir dir;
+    auto write = [&](const char* name, const std::string& text) {
+        std::ofstream(dir.path() / name) << text;
+    };
+    const std::string good = hostile_map("");
+    write("rm_b.tmj", good);                                       // number 5, kept
+    write("rm_a.tmj", hostile_map(nested_groups(20000)));          // refused
+    write("rm_c.tmj", hostile_map(tile_layer("1e5", "1e5", "")));  // loads without the layer
+    write("rm_d.tmj", R"({"type": "map", "properties": [{"name": "room_id", "value": 6}],
+                           "layers": {"Good": 1}})");              // refused
+    write("rm_e.tmj", R"({"type": "map", "properties": [{"name": "room_id", "value": 7}]})");
+    write("notes.txt", good);  // not a room file
+
+    std::vector<rt::RoomMessage> messages;
+    const std::vector<rt::RoomData> rooms = rt::load_room_folder(dir.path().string(), messages);
+    std::vector<std::string> names;
+    for (const rt::RoomData& r : rooms) names.push_back(r.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"rm_b", "rm_e"})) << all_messages(messages);
+    ASSERT_EQ(rooms.size(), 2u);
+    EXPECT_NE(rooms[0].layer("Good"), nullptr);
+
+    auto message_of = [&](const char* file) {
+        std::string s;
+        for (const auto& m : messages)
+            if (std::filesystem::path(m.file).filename() == file) s += m.reason + "\n";
+        return s;
+    };
+    EXPECT_NE(message_of("rm_a.tmj").find("nested more than"), std::string::npos);
+    EXPECT_NE(message_of("rm_d.tmj").find("'layers' is not a list"), std::string::npos);
+    // rm_c shares number 5 with rm_b, which comes first by name: both files are named.
+    const std::string dup = message_of("rm_c.tmj");
+    EXPECT_NE(dup.find("room_id 5"), std::string::npos) << dup;
+    EXPECT_NE(dup.find((dir.path() / "rm_b.tmj").string()), std::string::npos) << dup;
+    EXPECT_TRUE(message_of("rm_b.tmj").empty()) << message_of("rm_b.tmj");
+    EXPECT_TRUE(message_of("rm_e.tmj").empty()) << message_of("rm_e.tmj");
+
+    std::vector<rt::RoomMessage> none;
+    EXPECT_TRUE(rt::load_room_folder((dir.path() / "missing").string(), none).empty());
+    ASSERT_EQ(none.size(), 1u);
+    EXPECT_NE(none[0].reason.find("cannot read the folder"), std::string::npos);
 }
 
 TEST(RoomLoader, DevelopmentRoomLoadsWithoutMessages) {
