@@ -1,14 +1,32 @@
 #include "runtime/app.hpp"
 
 #include <algorithm>
+#include <thread>
+
+#include "runtime/frame_clock.hpp"
 
 namespace rt {
 
 namespace {
-// Frame rates the clock accepts; the game advances one frame per tick at any of them.
-constexpr double kMinRate = 30, kMaxRate = 60;
-// Falling further behind than this many ticks drops the backlog instead of rushing.
-constexpr double kMaxLagTicks = 2;
+
+double clock_seconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// Sleeps most of the way to `deadline` (clock seconds), then spins the rest on the clock.
+void wait_until(double deadline) {
+    for (;;) {
+        const double left = deadline - clock_seconds();
+        if (left <= 0) return;
+        const int ms = sleep_ms(left);
+        if (ms > 0)
+            SDL_Delay(static_cast<Uint32>(ms));
+        else
+            std::this_thread::yield();
+    }
+}
+
 }  // namespace
 
 int WindowDisplay::display_width() const {
@@ -108,10 +126,22 @@ bool App::init(const AppConfig& config, SpriteRegistry& sprites, std::string& er
     return true;
 }
 
+double App::refresh_rate() const {
+    SDL_DisplayMode m;
+    const int d = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    return SDL_GetCurrentDisplayMode(d, &m) == 0 ? m.refresh_rate : 0;
+}
+
+void App::choose_vsync(double rate) {
+    const bool want = vsync_paces(refresh_rate(), rate);
+    if (want == vsync_wanted_) return;
+    vsync_wanted_ = want;
+    vsync_ = SDL_RenderSetVSync(renderer_, want ? 1 : 0) == 0 && want;
+}
+
 void App::run(World& world) {
     world.attach(graphics_.get(), audio_.get(), &input_, display_.get());
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    double next = SDL_GetPerformanceCounter() / freq;
+    FrameClock clock(clock_seconds());
     while (!world.quit_requested()) {
         input_.begin_frame();
         SDL_Event e;
@@ -125,15 +155,14 @@ void App::run(World& world) {
                             gw, gh);
 
         world.frame(true);
+        // The frame may have set a new room speed, and the window may be on another display.
+        const double rate = frame_rate(world.room_speed);
+        choose_vsync(rate);
         graphics_->present();
-        audio_->update(1.0 / std::clamp(world.room_speed, kMinRate, kMaxRate));
+        audio_->update(1.0 / rate);
 
-        const double tick = 1.0 / std::clamp(world.room_speed, kMinRate, kMaxRate);
-        next += tick;
-        const double now = SDL_GetPerformanceCounter() / freq;
-        if (now > next + tick * kMaxLagTicks) next = now;  // too slow: slow down, never skip
-        const double wait = next - now;
-        if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+        const double now = clock_seconds();
+        wait_until(now + clock.wait(now, world.room_speed, vsync_));
     }
 }
 

@@ -59,10 +59,17 @@ class App {
     const std::string& renderer_name() const { return renderer_name_; }
 
     // Runs frames until the world or the window asks to quit: one frame per tick of the
-    // world's room speed; a machine too slow for it slows the game rather than skipping.
+    // world's room speed (10 to 60 a second); a machine too slow for it slows the game rather
+    // than skipping. The display's vertical sync paces the frames only while it refreshes at
+    // that rate; otherwise the clock does, sleeping most of each wait and spinning the rest.
     void run(World& world);
 
   private:
+    // Refresh rate of the window's display, Hz; 0 when unknown.
+    double refresh_rate() const;
+    // Turns vertical sync on while the display refreshes at `rate`, off otherwise.
+    void choose_vsync(double rate);
+
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Graphics> graphics_;
@@ -70,6 +77,8 @@ class App {
     std::unique_ptr<WindowDisplay> display_;
     Input input_;
     std::string renderer_name_;
+    bool vsync_wanted_ = false;  // the display refreshes at the frame rate
+    bool vsync_ = false;         // vertical sync is on
     bool sdl_ = false;
 };
 
