@@ -9,6 +9,10 @@ namespace rt {
 
 namespace {
 
+// The logical screen, pixels: the window is never made smaller.
+constexpr int kMinWindowWidth = 360;
+constexpr int kMinWindowHeight = 202;
+
 double clock_seconds() {
     return static_cast<double>(SDL_GetPerformanceCounter()) /
            static_cast<double>(SDL_GetPerformanceFrequency());
@@ -29,6 +33,10 @@ void wait_until(double deadline) {
 
 }  // namespace
 
+WindowDisplay::WindowDisplay(SDL_Window* w) : window_(w) {
+    SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
+}
+
 int WindowDisplay::display_width() const {
     SDL_DisplayMode m;
     const int d = std::max(0, SDL_GetWindowDisplayIndex(window_));
@@ -46,6 +54,7 @@ bool WindowDisplay::fullscreen() const {
 }
 
 void WindowDisplay::set_fullscreen(bool on) {
+    SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
     if (on == fullscreen()) return;
     const int d = std::max(0, SDL_GetWindowDisplayIndex(window_));
     if (on) {

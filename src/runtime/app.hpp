@@ -24,10 +24,12 @@ struct AppConfig {
 // The window as a Display.
 class WindowDisplay final : public Display {
   public:
-    explicit WindowDisplay(SDL_Window* w) : window_(w) {}
+    // The window is kept at least as big as the logical screen, 360 by 202.
+    explicit WindowDisplay(SDL_Window* w);
     // Full screen fills the window's display also where no window manager grants it: the
     // window is first moved and sized to cover the display itself. Leaving full screen gives
-    // back the window's earlier size, centred on its display.
+    // back the window's earlier size, centred on its display. The mouse pointer is hidden
+    // while the window is full screen.
     int display_width() const override;
     int display_height() const override;
     bool fullscreen() const override;

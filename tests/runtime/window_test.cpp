@@ -34,12 +34,29 @@ TEST_F(WindowTest, FullScreenCoversTheDisplayAndLeavingItGivesTheWindowBack) {
         SCOPED_TRACE(n);
         for (int i = 0; i < n; ++i) display_->set_fullscreen(true);
         EXPECT_TRUE(display_->fullscreen());
+        EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE) << "pointer hidden in full screen";
         EXPECT_EQ(display_->window_width(), display_->display_width());
         EXPECT_EQ(display_->window_height(), display_->display_height());
         display_->set_fullscreen(false);
         EXPECT_FALSE(display_->fullscreen());
+        EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE) << "pointer shown in a window";
         EXPECT_EQ(display_->window_width(), kWindowW);
         EXPECT_EQ(display_->window_height(), kWindowH);
+    }
+}
+
+TEST_F(WindowTest, WindowIsNeverSmallerThanTheLogicalScreen) {
+    const struct {
+        int w, h, want_w, want_h;
+    } cases[] = {{100, 50, 360, 202},
+                 {359, 400, 360, 400},
+                 {500, 201, 500, 202},
+                 {360, 202, 360, 202},
+                 {800, 450, 800, 450}};
+    for (const auto& c : cases) {
+        display_->set_window_size(c.w, c.h);
+        EXPECT_EQ(display_->window_width(), c.want_w) << c.w << "x" << c.h;
+        EXPECT_EQ(display_->window_height(), c.want_h) << c.w << "x" << c.h;
     }
 }
 
