@@ -1,12 +1,13 @@
 // Starts the game in a window.
 #include <cstdio>
 
+#include "game/framework/data_dir.hpp"
 #include "game/framework/startup.hpp"
 #include "game/framework/state.hpp"
 #include "game/game.hpp"
 #include "runtime/app.hpp"
 
-int main(int, char**) {
+int main(int argc, char** argv) {
     rt::KindRegistry kinds;
     rt::SpriteRegistry sprites;
     std::string error;
@@ -30,6 +31,7 @@ int main(int, char**) {
     rt::World world(kinds, sprites);
     world.attach(app.graphics(), app.audio(), app.input(), app.display());
     game::GameState gs;
+    gs.saves.dir = game::data_dir_for_run(argc, argv);
     game::bind_state(world, gs);
     game::bind_globals(world, gs);
     game::load_world_assets(world, assets);

@@ -1,4 +1,4 @@
-// Small ini files in the working directory.
+// Small ini files.
 //
 // A file is either missing, read, or unreadable (it exists but could not be read or parsed).
 // An unreadable file is never written over: close() leaves it untouched. Writes are atomic:

@@ -112,6 +112,30 @@ TEST_F(SaveFilesTest, ProgressIsNeverSavedWithoutAChosenSaveFile) {
     EXPECT_EQ(game::GameState{}.prog.GAME_NO, game::kNoSaveFile);  // none chosen at start-up
 }
 
+TEST_F(SaveFilesTest, EveryFileLivesInTheDataFolder) {
+    fs::create_directory("data");
+    gs.saves.dir = "data/";
+    put("data/gamesave_2_0.ini", "[prog]\nscore_101=4\n");
+    put("data/options.ini", "[options]\nopt_music=2\n");
+    put("gamesave_2_0.ini", "[prog]\nscore_101=1\n");  // the folder started from is not read
+    put("options.ini", "[options]\nopt_music=1\n");
+    EXPECT_EQ(game::load_progress(gs, 2), Status::Read);
+    EXPECT_EQ(gs.prog.m_lev_score[1][1], 4);
+    EXPECT_EQ(game::load_options(gs), Status::Read);
+    EXPECT_EQ(gs.opt.opt_music, 2);
+
+    gs.prog.m_lev_score[1][2] = 5;
+    ASSERT_TRUE(game::save_progress(gs, 2));
+    ASSERT_TRUE(game::save_options(gs));
+    ASSERT_TRUE(game::save_demo_progress(gs, 1));
+    EXPECT_NE(get("data/gamesave_2_0.ini").find("score_102=5\n"), std::string::npos);
+    EXPECT_NE(get("data/options.ini").find("opt_music=2\n"), std::string::npos);
+    EXPECT_TRUE(fs::exists("data/gamesavedemo1.ini"));
+    EXPECT_EQ(get("gamesave_2_0.ini"), "[prog]\nscore_101=1\n");
+    EXPECT_EQ(get("options.ini"), "[options]\nopt_music=1\n");
+    EXPECT_FALSE(fs::exists("gamesavedemo1.ini"));
+}
+
 TEST_F(SaveFilesTest, DemoProgressRoundTrip) {
     gs.prog.demo_stars = {0, 3, 5, 1, 2};
     ASSERT_TRUE(game::save_demo_progress(gs, 1));

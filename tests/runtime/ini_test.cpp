@@ -21,7 +21,7 @@ namespace {
 
 using test::bytes;
 
-// Every test runs in a fresh empty working folder, as the game uses its working directory.
+// Every test runs in a fresh empty working folder, where it keeps its files.
 class IniTest : public ::testing::Test {
   protected:
 

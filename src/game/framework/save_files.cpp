@@ -103,6 +103,11 @@ std::string demo_file_name(int n) {
     return "gamesavedemo" + std::to_string(n) + ".ini";
 }
 
+// Where the file `name` lives.
+std::string in_data_dir(const SaveFilesState& files, const std::string& name) {
+    return files.dir + name;
+}
+
 void remember_unreadable(SaveFilesState& files, const std::string& path) {
     files.unreadable.insert(path);
     std::fprintf(stderr, "%s: left as it is; it will not be saved over until the game restarts\n",
@@ -160,12 +165,12 @@ void init_saveables(GameState& gs) {
 bool save_options(GameState& gs) {
     rt::IniFile ini;
     for (const OptionKey& k : kOptionKeys) ini.write_real(k.section, k.key, gs.opt.*k.field);
-    return write_whole(gs.saves, kOptionsFile, ini);
+    return write_whole(gs.saves, in_data_dir(gs.saves, kOptionsFile), ini);
 }
 
 Status load_options(GameState& gs) {
     rt::IniFile ini;
-    const Status status = open_to_read(gs.saves, ini, kOptionsFile);
+    const Status status = open_to_read(gs.saves, ini, in_data_dir(gs.saves, kOptionsFile));
     const Options factory;
     for (const OptionKey& k : kOptionKeys) {
         double& value = gs.opt.*k.field;
@@ -201,13 +206,15 @@ bool save_progress(GameState& gs, int save_no) {
                            gs.prog.m_lev_snitch[m][s]);
         }
     }
-    return write_whole(files, progress_file_name(save_no, gs.opt.opt_skill), ini);
+    return write_whole(files, in_data_dir(files, progress_file_name(save_no, gs.opt.opt_skill)),
+                       ini);
 }
 
 Status load_progress(GameState& gs, int save_no) {
     SaveFilesState& files = gs.saves;
     rt::IniFile ini;
-    const Status status = open_to_read(files, ini, progress_file_name(save_no, gs.opt.opt_skill));
+    const Status status =
+        open_to_read(files, ini, in_data_dir(files, progress_file_name(save_no, gs.opt.opt_skill)));
     for (int m = 1; m <= kMissions; ++m) {
         for (int s = 1; s <= kStages; ++s) {
             gs.prog.m_lev_score[m][s] =
@@ -232,12 +239,12 @@ bool save_demo_progress(GameState& gs, int n) {
     for (int i = 1; i <= kDemoLevels; ++i) {
         ini.write_real(kProgressSection, "score_" + std::to_string(i), gs.prog.demo_stars[i]);
     }
-    return write_whole(gs.saves, demo_file_name(n), ini);
+    return write_whole(gs.saves, in_data_dir(gs.saves, demo_file_name(n)), ini);
 }
 
 Status load_demo_progress(GameState& gs, int n) {
     rt::IniFile ini;
-    const Status status = open_to_read(gs.saves, ini, demo_file_name(n));
+    const Status status = open_to_read(gs.saves, ini, in_data_dir(gs.saves, demo_file_name(n)));
     for (int i = 1; i <= kDemoLevels; ++i) {
         gs.prog.demo_stars[i] =
             fit_score(ini.read_real(kProgressSection, "score_" + std::to_string(i), 0));

@@ -1,6 +1,6 @@
 // The settings file ("options.ini"), the progress files (one per save file and skill) and the
-// demo progress file, all small ini files in the working directory; plus the unlock rule and the
-// star total that follow from the progress.
+// demo progress file, all small ini files in the game's data folder (SaveFilesState::dir); plus
+// the unlock rule and the star total that follow from the progress.
 //
 // A file that is missing reads as defaults and is created by the first save. A file that exists
 // but cannot be read is left as it is for the rest of the run: it reads as defaults, is reported
@@ -29,6 +29,9 @@ constexpr int kNoSaveFile = 0;
 
 // What the save routines remember during one run.
 struct SaveFilesState {
+    // The folder every file lives in, ending in '/' (chosen once by main, data_dir.hpp); empty
+    // for the working directory, where tests keep their files.
+    std::string dir;
     // Files found unreadable this run: never read again, never written.
     std::set<std::string> unreadable;
     // Under the unlock-all switch: the scores the last progress load read, before they were
