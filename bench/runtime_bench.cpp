@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "game/combat/effects.hpp"
@@ -275,6 +276,51 @@ void BM_TenBigExplosionsFrame(benchmark::State& state) {
     state.SetLabel("per frame");
 }
 BENCHMARK(BM_TenBigExplosionsFrame)->Unit(benchmark::kMillisecond);
+
+// A frame of a room holding the largest tile layer a room file may give (2,000,000 tiles of
+// 8 by 8 pixels, every one set) seen through a 360 by 202 view that moves a little each
+// frame, on the software renderer.
+void BM_DrawLargeTileLayerThroughView(benchmark::State& state) {
+    constexpr int kColumns = 2000, kRows = 1000, kTile = 8;
+    rt::KindRegistry kinds;
+    rt::SpriteRegistry sprites;
+    std::string err;
+    kinds.finalise(err);
+    rt::Headless h(kinds, sprites, 360, 202, true);
+    if (!h.graphics()) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    const std::vector<uint8_t> sheet(16 * 16 * 4, 200);
+    rt::SpriteInfo s;
+    s.id = 1;
+    s.name = "spr_bench_tiles";
+    s.width = s.height = 16;
+    s.frames = {{0, 0}};
+    s.sheet = h.graphics()->add_sheet_rgba(sheet, 16, 16);
+    sprites.add(s);
+    rt::RoomData r;
+    r.id = 1;
+    r.width = kColumns * kTile;
+    r.height = kRows * kTile;
+    r.view = rt::View{true, true, 4000.5, 2000.25, 360, 202, 0, 0, 360, 202};
+    rt::RoomLayer l;
+    l.type = rt::RoomLayer::Type::Tiles;
+    l.name = "Tiles_1";
+    l.tileset_sprite = "spr_bench_tiles";
+    l.columns = kColumns;
+    l.rows = kRows;
+    for (int i = 0; i < kColumns * kRows; ++i) l.tiles.push_back(rt::Tile{i % 4});
+    r.layers = {l};
+    h.world().add_room(r);
+    h.world().start_room(1);
+    for (auto _ : state) {
+        h.world().view.x += 1.25;
+        h.step();
+    }
+    state.SetLabel("per frame");
+}
+BENCHMARK(BM_DrawLargeTileLayerThroughView)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

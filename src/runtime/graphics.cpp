@@ -485,6 +485,27 @@ void Graphics::surface_free(int id) {
     impl_->surfaces[id] = nullptr;
 }
 
+bool Graphics::drawing_area(double& x1, double& y1, double& x2, double& y2) const {
+    const Impl& m = *impl_;
+    int w = 0, h = 0;
+    if (m.target_surface >= 0) {
+        w = surface_width(m.target_surface);
+        h = surface_height(m.target_surface);
+    } else if (m.layer == Impl::Layer::kRoom) {
+        w = m.disp_w;
+        h = m.disp_h;
+    } else if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) {
+        return false;
+    }
+    const Space& s = m.space;
+    if (!(s.kx > 0 && s.ky > 0) || w <= 0 || h <= 0) return false;
+    x1 = s.vx - s.ox / s.kx;
+    y1 = s.vy - s.oy / s.ky;
+    x2 = s.vx + (w - s.ox) / s.kx;
+    y2 = s.vy + (h - s.oy) / s.ky;
+    return true;
+}
+
 int Graphics::surface_width(int id) const {
     int w = 0;
     if (surface_exists(id)) SDL_QueryTexture(impl_->surfaces[id], nullptr, nullptr, &w, nullptr);

@@ -127,6 +127,12 @@ class Graphics {
     // Frees a sprite made at run time; file sprites are left alone.
     void sprite_delete(SpriteId spr);
 
+    // The rectangle of layer coordinates (x1, y1) to (x2, y2) that lands on the current target
+    // (the display surface for the room layer, a surface while it is the target, the output
+    // for the GUI), so callers can leave out draws that would land nowhere. False when no draw
+    // can land (a scale that is not positive); the bounds may be infinite.
+    bool drawing_area(double& x1, double& y1, double& x2, double& y2) const;
+
     // --- Reading back (tests and screenshots) -------------------------------------------
     // Reads the renderer's current output as RGBA bytes (row-major); the drawing target is
     // kept.

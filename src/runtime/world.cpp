@@ -426,22 +426,44 @@ int64_t World::tiles_on_sheet(const TileLayerState& t) const {
     return per_row * rows;
 }
 
-// Runs for each visible tile layer when the room layer is drawn, at the layer's depth.
+TileSpan tiles_meeting(const TileLayerState& t, double x1, double y1, double x2, double y2) {
+    TileSpan span;
+    if (t.columns <= 0 || t.rows <= 0 || t.tile_w <= 0 || t.tile_h <= 0) return span;
+    // Index bounds in doubles, clamped before they become ints; one cell of slack each side
+    // keeps every tile that rounding could bring onto the target.
+    auto bound = [](double v, int side, double slack, double lo, double hi) {
+        const double f = std::floor(v / side) + slack;
+        return static_cast<int>(f == f ? std::clamp(f, lo, hi) : slack < 0 ? lo : hi);
+    };
+    span.c0 = bound(x1, t.tile_w, -1, 0, t.columns);
+    span.c1 = bound(x2, t.tile_w, 1, -1, t.columns - 1);
+    span.r0 = bound(y1, t.tile_h, -1, 0, t.rows);
+    span.r1 = bound(y2, t.tile_h, 1, -1, t.rows - 1);
+    return span;
+}
+
+// Runs for each visible tile layer when the room layer is drawn, at the layer's depth. Only
+// the tiles that can land on the drawing target are drawn, in the order the whole layer
+// would be, so the picture is that of the whole layer.
 void World::draw_tiles(const TileLayerState& t) {
     const SpriteInfo* s = sprites_.get(t.tileset);
     const int64_t on_sheet = tiles_on_sheet(t);
-    if (!s || on_sheet <= 0 || t.columns <= 0 || t.rows <= 0) return;
+    if (!s || on_sheet <= 0) return;
+    double x1, y1, x2, y2;
+    if (!graphics_->drawing_area(x1, y1, x2, y2)) return;
+    const TileSpan span = tiles_meeting(t, x1, y1, x2, y2);
     const int per_row = std::max(1, s->width / t.tile_w);
     const size_t columns = static_cast<size_t>(t.columns);
-    const size_t count = std::min(t.tiles.size(), columns * static_cast<size_t>(t.rows));
-    for (size_t i = 0; i < count; ++i) {
-        const int idx = t.tiles[i];
-        if (idx < 0 || idx >= on_sheet) continue;
-        const double x = static_cast<double>(i % columns) * t.tile_w;
-        const double y = static_cast<double>(i / columns) * t.tile_h;
-        graphics_->draw_sprite_part(t.tileset, 0, (idx % per_row) * t.tile_w,
-                                    (idx / per_row) * t.tile_h, t.tile_w, t.tile_h, x, y);
-    }
+    for (int r = span.r0; r <= span.r1; ++r)
+        for (int c = span.c0; c <= span.c1; ++c) {
+            const size_t i = static_cast<size_t>(r) * columns + static_cast<size_t>(c);
+            if (i >= t.tiles.size()) return;
+            const int idx = t.tiles[i];
+            if (idx < 0 || idx >= on_sheet) continue;
+            graphics_->draw_sprite_part(
+                t.tileset, 0, (idx % per_row) * t.tile_w, (idx / per_row) * t.tile_h, t.tile_w,
+                t.tile_h, static_cast<double>(c) * t.tile_w, static_cast<double>(r) * t.tile_h);
+        }
 }
 
 void World::draw() {

@@ -63,6 +63,15 @@ struct TileLayerState {
     std::vector<int> tiles;
 };
 
+// The columns c0 to c1 and rows r0 to r1 (ends included) of a tile layer whose tiles may
+// meet the room rectangle (x1, y1) to (x2, y2): every tile meeting it, and at most one more
+// on each side. Empty (c1 < c0 or r1 < r0) when none can; bounds that are not numbers give
+// the whole layer.
+struct TileSpan {
+    int c0 = 0, r0 = 0, c1 = -1, r1 = -1;
+};
+TileSpan tiles_meeting(const TileLayerState& t, double x1, double y1, double x2, double y2);
+
 struct BackgroundState {
     bool visible = false;
     SpriteId sprite = kNone;
