@@ -466,20 +466,44 @@ void World::draw_tiles(const TileLayerState& t) {
         }
 }
 
+namespace {
+
+// The places of a background's copies along one axis, from `from` while below `to`, each the
+// previous plus `side` (so they sit where the whole row of copies puts them), keeping only
+// those whose picture, drawn `origin` pixels back, can reach the drawing area a1..a2 (with a
+// pixel of slack).
+void copies_meeting(double from, double to, int side, int origin, double a1, double a2,
+                    std::vector<double>& out) {
+    out.clear();
+    const double lo = a1 + origin - 1, hi = std::min(to, a2 + origin + 1);
+    for (double v = from; v < hi; v += side) {
+        if (v + side > lo) out.push_back(v);
+        if (v + side == v) break;  // too far out to step
+    }
+}
+
+}  // namespace
+
 void World::draw() {
     if (!graphics_) return;
     Graphics& g = *graphics_;
     g.begin_room(view, clear_colour);
+    double a1 = 0, b1 = 0, a2 = 0, b2 = 0;
+    const bool area = g.drawing_area(a1, b1, a2, b2);
+    std::vector<double> xs, ys;
     for (const BackgroundState& b : backgrounds) {
-        if (!b.visible || b.sprite == kNone) continue;
+        if (!area || !b.visible || b.sprite == kNone) continue;
         const SpriteInfo* s = sprites_.get(b.sprite);
         if (!s || s->width <= 0 || s->height <= 0) continue;
         const double x0 = b.htiled ? std::fmod(b.x, s->width) - (b.x > 0 ? s->width : 0) : b.x;
         const double y0 = b.vtiled ? std::fmod(b.y, s->height) - (b.y > 0 ? s->height : 0) : b.y;
         const double x1 = b.htiled ? std::max<double>(room_width, view.x + view.w) : x0 + 1;
         const double y1 = b.vtiled ? std::max<double>(room_height, view.y + view.h) : y0 + 1;
-        for (double yy = y0; yy < y1; yy += s->height)
-            for (double xx = x0; xx < x1; xx += s->width) g.draw_sprite(b.sprite, 0, xx, yy);
+        // Only the copies that can land on the drawing area are drawn.
+        copies_meeting(x0, x1, s->width, s->xorig, a1, a2, xs);
+        copies_meeting(y0, y1, s->height, s->yorig, b1, b2, ys);
+        for (double yy : ys)
+            for (double xx : xs) g.draw_sprite(b.sprite, 0, xx, yy);
     }
     draw_layer(false);
     g.begin_gui();

@@ -2,6 +2,8 @@
 // shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -31,7 +33,8 @@ struct TileWorld {
     std::unique_ptr<rt::Headless> h;
     std::vector<std::string> messages;
 
-    explicit TileWorld(bool with_graphics) {
+    // The sheet's sprite has its origin at (xorig, yorig).
+    explicit TileWorld(bool with_graphics, int xorig = 0, int yorig = 0) {
         std::string err;
         EXPECT_TRUE(kinds.finalise(err)) << err;
         h = std::make_unique<rt::Headless>(kinds, sprites, 360, 202, with_graphics);
@@ -39,6 +42,8 @@ struct TileWorld {
         s.id = kSheet;
         s.name = "spr_tiles";
         s.width = s.height = 16;
+        s.xorig = xorig;
+        s.yorig = yorig;
         s.frames = {{0, 0}};
         s.sheet = h->graphics() ? h->graphics()->add_sheet_rgba(sheet_pixels(), 16, 16) : -1;
         EXPECT_TRUE(sprites.add(s));
@@ -132,6 +137,55 @@ TEST(WorldTiles, ALayerThroughAViewLooksAsIfEveryTileWereDrawn) {
         g.compose();
         EXPECT_TRUE(culled == output(g)) << c.name;
         EXPECT_TRUE(tw.messages.empty()) << c.name;
+    }
+}
+
+TEST(WorldTiles, TiledBackgroundsThroughAViewLookAsIfEveryCopyWereDrawn) {
+    struct Case {
+        const char* name;
+        rt::View view;
+        rt::BackgroundState back;
+    };
+    const Case cases[] = {
+        {"tiled both ways, fractional view",
+         {true, true, 37.3, 21.6, 180, 101, 0, 0, 360, 202},
+         {true, kSheet, 7.4, -3.3, true, true}},
+        {"tiled across, port off the corner",
+         {true, true, 300.5, 150.25, 240, 135, 20.5, 10, 300, 170},
+         {true, kSheet, -20.6, 160.5, true, false}},
+        {"tiled down, view shrinking the room",
+         {true, true, 3.5, 0, 700, 390, 0, 0, 360, 202},
+         {true, kSheet, 400, 0.5, false, true}},
+        {"one copy outside the view",
+         {true, true, 0, 0, 360, 202, 0, 0, 360, 202},
+         {true, kSheet, 500, 20, false, false}},
+    };
+    for (const Case& c : cases) {
+        TileWorld tw(true, 5, 3);  // copies are placed by their origin
+        ASSERT_NE(tw.h->graphics(), nullptr);
+        rt::Graphics& g = *tw.h->graphics();
+        rt::RoomData room = tile_room(120, 80, {});
+        room.layers.clear();
+        room.view = c.view;
+        tw.h->world().add_room(room);
+        ASSERT_TRUE(tw.h->world().start_room(3));
+        rt::World& w = tw.h->world();
+        w.backgrounds[1] = c.back;
+        tw.h->step();
+        const std::vector<uint8_t> culled = output(g);
+
+        // The same frame drawing every copy over the room and view.
+        g.begin_room(c.view, rt::kBlack);
+        const rt::BackgroundState& b = c.back;
+        const double x0 = b.htiled ? std::fmod(b.x, 16) - (b.x > 0 ? 16 : 0) : b.x;
+        const double y0 = b.vtiled ? std::fmod(b.y, 16) - (b.y > 0 ? 16 : 0) : b.y;
+        const double x1 = b.htiled ? std::max<double>(w.room_width, c.view.x + c.view.w) : x0 + 1;
+        const double y1 = b.vtiled ? std::max<double>(w.room_height, c.view.y + c.view.h) : y0 + 1;
+        for (double yy = y0; yy < y1; yy += 16)
+            for (double xx = x0; xx < x1; xx += 16) g.draw_sprite(kSheet, 0, xx, yy);
+        g.begin_gui();
+        g.compose();
+        EXPECT_TRUE(culled == output(g)) << c.name;
     }
 }
 
