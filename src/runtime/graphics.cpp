@@ -93,6 +93,8 @@ struct Graphics::Impl {
     Space gui_space;             // GUI pixels onto the output (where the room layer landed)
     Space space;                 // coordinates of the current target
     bool composed = false;       // the room layer is already on the output this frame
+    // How sprite and surface draws meet their target (set_blend_mode).
+    SDL_BlendMode draw_blend = SDL_BLENDMODE_BLEND;
 
     // Makes both textures of a sheet from a surface; false when the renderer refuses.
     bool make_sheet(SDL_Renderer* r, SDL_Surface* src, Sheet& out) {
@@ -162,6 +164,7 @@ struct Graphics::Impl {
         if (!(w > 0 && h > 0)) return;
         SDL_SetTextureColorMod(tex, blend.r, blend.g, blend.b);
         SDL_SetTextureAlphaMod(tex, alpha_byte(alpha));
+        SDL_SetTextureBlendMode(tex, draw_blend);
         const int flip = (sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sy < 0 ? SDL_FLIP_VERTICAL : 0);
         if (angle == 0) {
             // Edges snapped to whole target pixels (the software renderer would cut the left
@@ -340,6 +343,11 @@ void Graphics::present() {
 
 void Graphics::set_alpha(double a) {
     alpha_ = std::isfinite(a) ? std::clamp(a, 0.0, 1.0) : 1.0;
+}
+
+void Graphics::set_blend_mode(BlendMode mode) {
+    blend_mode_ = mode;
+    impl_->draw_blend = mode == BlendMode::kAdd ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
 
 // --- Sprites ---------------------------------------------------------------------------------

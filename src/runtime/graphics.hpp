@@ -78,6 +78,13 @@ class Graphics {
     double alpha() const { return alpha_; }
     void set_white_tint(bool on) { white_tint_ = on; }
     bool white_tint() const { return white_tint_; }
+    // How the pixels of sprite and surface draws meet what is already there: mixed by their
+    // alpha (normal), or added as light (colour times alpha added to the target, which only
+    // brightens; for glows and beams). Set it around the draws that add light and set it back
+    // to normal after them.
+    enum class BlendMode { kNormal, kAdd };
+    void set_blend_mode(BlendMode mode);
+    BlendMode blend_mode() const { return blend_mode_; }
 
     // --- Sprites -----------------------------------------------------------------------
     // `frame` is taken as floor(frame) modulo the frame count (negative frames wrap).
@@ -147,6 +154,7 @@ class Graphics {
     Rgb colour_ = kWhite;
     double alpha_ = 1.0;
     bool white_tint_ = false;
+    BlendMode blend_mode_ = BlendMode::kNormal;
 };
 
 // Writes RGBA bytes as a PNG file; returns false on failure.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "game/combat/humanoid.hpp"
 #include "game/combat/player.hpp"
 #include "game/combat/player_damage.hpp"
+#include "game/combat/player_gun.hpp"
 #include "game/dev_room.hpp"
 #include "game/enemies/soldiers.hpp"
 #include "game/framework/missions.hpp"
@@ -40,11 +42,17 @@ constexpr double kHeroHalfLeft = 4, kHeroHalfRight = 3;  // the hero's box aroun
 // The shipped stage entered at the middle skill, the hero delivered at the start at once.
 class DevStage {
   public:
-    DevStage() {
+    // With `drawn`, frames are drawn at 1x with the built sprite sheets.
+    explicit DevStage(bool drawn = false) {
         std::string err;
         EXPECT_TRUE(game::register_kinds(kinds_, err)) << err;
         EXPECT_TRUE(game::load_sprites(sprites_, GAME_ASSET_DIR));
-        h_ = std::make_unique<rt::Headless>(kinds_, sprites_, 360, 202, false);
+        h_ = std::make_unique<rt::Headless>(kinds_, sprites_, 360, 202, drawn);
+        if (drawn) {
+            EXPECT_NE(h_->graphics(), nullptr);
+            if (h_->graphics())
+                EXPECT_TRUE(h_->graphics()->load_sheets(GAME_ASSET_DIR "/sprites", err)) << err;
+        }
         game::bind_state(world(), gs);
         game::bind_globals(world(), gs);
         world().report = [this](const std::string& m) { messages.push_back(m); };
@@ -71,6 +79,16 @@ class DevStage {
         for (rt::Instance* e : world().all(game::kEnemyParent)) world().destroy(e);
         world().create(game::dev::kDevEnemy, 0, 0);
     }
+    // The colour drawn at room point (x, y) in the last frame.
+    rt::Rgb drawn_at(double x, double y) {
+        rt::Rgb c{};
+        uint8_t a = 0;
+        const rt::View& v = world().view;
+        EXPECT_TRUE(h_->pixel(static_cast<int>(std::floor(x - v.x)),
+                              static_cast<int>(std::floor(y - v.y)), c, a));
+        return c;
+    }
+    bool save_png(const std::string& path) { return h_->save_png(path); }
     game::Player* player() { return static_cast<game::Player*>(world().first(game::kPlayer)); }
 
     GameState gs;
@@ -293,6 +311,26 @@ TEST(DevStage, ThePitKillsAndARunningJumpClearsIt) {
         EXPECT_EQ(p->y, ground);
         EXPECT_GT(p->x, x2);
     }
+}
+
+// The hero's beam burns white over the stage's dark sky when fresh, not a dim grey.
+TEST(DevStage, TheHerosBeamBurnsWhite) {
+    DevStage s(true);
+    s.clear_of_enemies();
+    game::Player* p = s.player();
+    ASSERT_NE(p, nullptr);
+    s.step(60);  // the fade-in is over
+    s.hold(s.gs.opt.opt_key_fire);
+    game::PlayerLazer* beam = nullptr;
+    for (int f = 0; f < 10 && !beam; ++f) {
+        s.step();
+        beam = static_cast<game::PlayerLazer*>(s.world().first(game::kPlayerLazer));
+    }
+    ASSERT_NE(beam, nullptr);
+    const rt::Rgb core = s.drawn_at((beam->x + beam->endx) / 2, beam->y);
+    EXPECT_GE(static_cast<int>(core.r), 240);
+    EXPECT_GE(static_cast<int>(core.g), 240);
+    EXPECT_GE(static_cast<int>(core.b), 240);
 }
 
 }  // namespace

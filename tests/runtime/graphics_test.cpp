@@ -239,6 +239,7 @@ struct ColourCase {
     double alpha;
     bool tint;
     Px white, red, transparent;
+    Graphics::BlendMode mode = Graphics::BlendMode::kNormal;
 };
 
 TEST_F(GraphicsTest, BlendAlphaAndWhiteTintColourTheSprite) {
@@ -252,6 +253,22 @@ TEST_F(GraphicsTest, BlendAlphaAndWhiteTintColourTheSprite) {
          {148, 158, 168},
          {148, 30, 40},
          kBg},
+        {"added light brightens the room",
+         kWhite,
+         1,
+         false,
+         kWhitePx,
+         {255, 60, 80},
+         kBg,
+         Graphics::BlendMode::kAdd},
+        {"added light at half alpha adds half",
+         Rgb{255, 128, 0},
+         0.5,
+         false,
+         {168, 124, 80},
+         {168, 60, 80},
+         kBg,
+         Graphics::BlendMode::kAdd},
         {"white tint turns pixels white", Rgb{0, 0, 255}, 1, true, kWhitePx, kWhitePx, kBg},
         {"white tint keeps alpha", kWhite, 0.5, true, {148, 158, 168}, {148, 158, 168}, kBg},
     };
@@ -260,7 +277,9 @@ TEST_F(GraphicsTest, BlendAlphaAndWhiteTintColourTheSprite) {
         SCOPED_TRACE(c.name);
         gfx_->begin_room(View{}, kBack);
         gfx_->set_white_tint(c.tint);
+        gfx_->set_blend_mode(c.mode);
         gfx_->draw_sprite_ext(spr, 0, 10, 10, 1, 1, 0, c.blend, c.alpha);
+        gfx_->set_blend_mode(Graphics::BlendMode::kNormal);
         gfx_->set_white_tint(false);
         finish();
         expect_near(at(11, 10), c.white, 2, "white pixel");

@@ -129,7 +129,9 @@ void measure(PlayerLazer& b) {
 
 }  // namespace
 
-GunState& gun_state(rt::World& world) { return state(world).gun; }
+GunState& gun_state(rt::World& world) {
+    return state(world).gun;
+}
 
 void PlayerLazer::on_step() {
     player_lazer_step(*this);
@@ -211,6 +213,7 @@ void player_gun_fire(Player& p) {
     b->dy = s.dy;
     b->depth = p.depth + kBeamDepthBehind;
     b->image_alpha = kPlayerBeamAlpha;
+    b->light = true;
     player_lazer_init(*b);
 }
 
@@ -272,25 +275,25 @@ void player_lazer_step(PlayerLazer& b) {
     measure(b);
 }
 
-void player_lazer_draw(PlayerLazer& b) {
-    rt::Graphics* g = b.world().graphics();
-    if (!g || b.sprite_index == rt::kNone) return;
+namespace {
+// The beam's segments from the tail, then the rest, at `alpha`.
+void draw_beam(const PlayerLazer& b, rt::Graphics* g, double alpha) {
     const int whole = static_cast<int>(b.whole);
     for (int i = 0; i < whole; ++i)
         g->draw_sprite_ext(b.sprite_index, 0, b.x + kBeamSegment * i * b.dx,
                            b.y + kBeamSegment * i * b.dy, b.image_xscale, b.image_yscale, 0,
-                           b.image_blend, b.image_alpha);
+                           b.image_blend, alpha);
     if (b.part <= 0) return;
     const double px = b.x + kBeamSegment * whole * b.dx;
     const double py = b.y + kBeamSegment * whole * b.dy;
     if (b.dy == 0) {
         g->draw_sprite_ext(b.sprite_index, 0, px, py, b.image_xscale * b.partp, b.image_yscale, 0,
-                           b.image_blend, b.image_alpha);
+                           b.image_blend, alpha);
         return;
     }
     if (b.dx == 0) {
         g->draw_sprite_ext(b.sprite_index, 0, px, py, b.image_xscale, b.image_yscale * b.partp, 0,
-                           b.image_blend, b.image_alpha);
+                           b.image_blend, alpha);
         return;
     }
     // A diagonal rest: a square of the sprite's top row, one corner on the point.
@@ -308,6 +311,19 @@ void player_lazer_draw(PlayerLazer& b) {
         g->draw_sprite_part_ext(b.sprite_index, 0, seg - part, 0, part, part, px - part, py, 1, 1,
                                 rt::kWhite, 1);
     }
+}
+}  // namespace
+
+void player_lazer_draw(PlayerLazer& b) {
+    rt::Graphics* g = b.world().graphics();
+    if (!g || b.sprite_index == rt::kNone) return;
+    if (!b.light) {
+        draw_beam(b, g, b.image_alpha);
+        return;
+    }
+    g->set_blend_mode(rt::Graphics::BlendMode::kAdd);
+    draw_beam(b, g, std::min(1.0, b.image_alpha * kPlayerBeamLightGain));
+    g->set_blend_mode(rt::Graphics::BlendMode::kNormal);
 }
 
 void register_player_gun_kinds(rt::KindRegistry& kinds) {

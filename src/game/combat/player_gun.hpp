@@ -46,13 +46,16 @@ inline constexpr const char* kSprGunflashDiag = "spr_gunflash_diag2";
 inline constexpr const char* kSprShellCase = "spr_shell_case";
 
 // The shot.
-constexpr double kGunDropFrames = 9;       // `dropgunanim` after a shot: the gun-lowering pose
-constexpr double kProbeBeyond = 8;         // px beyond the room or the view where a shot ends
-constexpr int kProbeBackOffMax = 8;        // 1-px moves back out of what the shot met
-constexpr double kProbeDuckDrop = 2;       // px lower that a ducking shot tests
-constexpr double kBeamLead = 5;            // px from the probe's start to the beam's tail
-constexpr double kBeamDepthBehind = 10;    // the beam is drawn this much deeper than the player
-constexpr double kPlayerBeamAlpha = 0.5;   // opacity of the player's beam when made
+constexpr double kGunDropFrames = 9;      // `dropgunanim` after a shot: the gun-lowering pose
+constexpr double kProbeBeyond = 8;        // px beyond the room or the view where a shot ends
+constexpr int kProbeBackOffMax = 8;       // 1-px moves back out of what the shot met
+constexpr double kProbeDuckDrop = 2;      // px lower that a ducking shot tests
+constexpr double kBeamLead = 5;           // px from the probe's start to the beam's tail
+constexpr double kBeamDepthBehind = 10;   // the beam is drawn this much deeper than the player
+constexpr double kPlayerBeamAlpha = 0.5;  // opacity of the player's beam when made
+// The player's beam is drawn as light added to the picture, at this many times its opacity:
+// a fresh beam burns full white and cools through pale blue as it fades.
+constexpr double kPlayerBeamLightGain = 2;
 constexpr double kShellSpeed = 0.7;        // px a frame backwards, plus a random part below...
 constexpr double kShellSpeedRandom = 0.3;  // ...this
 constexpr double kShellRise = 1;           // px a frame upwards, plus a random part below...
@@ -90,6 +93,7 @@ class PlayerLazer : public rt::Instance {
     double whole = 0;     // whole segments in it
     double part = 0;      // the rest, in whole px
     double partp = 0;     // the rest as a share of a segment
+    bool light = false;   // drawn as added light (the player's beam); else mixed (tinted shots)
 
     void on_step() override;  // player_lazer_step
     void on_draw() override;  // player_lazer_draw
