@@ -103,6 +103,14 @@ TEST(DataDir, WithoutANamedFolderTheGamesFolderInTheUsersDataDirectory) {
         EXPECT_TRUE(fs::is_directory(root + "/share/obliteronaught"));
     }
     {
+        // An empty data-directory variable stands for the default one under the home folder.
+        ScopedVariable home("HOME", root + "/home");
+        ScopedVariable data_home("XDG_DATA_HOME", "");
+        const game::DataDir d = game::choose_data_dir("");
+        EXPECT_EQ(d.path, root + "/home/.local/share/obliteronaught/");
+        EXPECT_TRUE(fs::is_directory(root + "/home/.local/share/obliteronaught"));
+    }
+    {
         test::put_file("file", "");
         ScopedVariable data_home("XDG_DATA_HOME", root + "/file/share");  // cannot be made
         const game::DataDir d = game::choose_data_dir("");

@@ -17,6 +17,8 @@ namespace {
 // sits right in the data directory.
 constexpr const char* kDataDirOrganisation = "";
 constexpr const char* kDataDirApplication = "obliteronaught";
+// The user's data directory, when set (else ~/.local/share).
+constexpr const char* kXdgDataHome = "XDG_DATA_HOME";
 
 std::string with_separator(std::string path) {
     if (!path.empty() && path.back() != '/') path += '/';
@@ -45,6 +47,10 @@ std::string named_data_dir(int argc, const char* const* args, const char* variab
 DataDir choose_data_dir(const std::string& named) {
     DataDir out;
     if (named.empty()) {
+        // An empty data-directory variable means the default one (~/.local/share); the
+        // preference path would take it for the file system's root instead.
+        if (const char* home = std::getenv(kXdgDataHome); home != nullptr && home[0] == '\0')
+            ::unsetenv(kXdgDataHome);
         // Makes the folder (and the data directory) when missing.
         if (char* pref = SDL_GetPrefPath(kDataDirOrganisation, kDataDirApplication)) {
             out.path = with_separator(pref);
