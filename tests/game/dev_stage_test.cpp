@@ -36,8 +36,10 @@ constexpr int kStandFrames = 60;       // frames the hero must stay up with up r
 constexpr double kMaxGap = 40;     // px of gap between two floors
 constexpr double kMaxStep = 16;    // px a floor may stand above the one the hero jumps from
 constexpr double kGunReach = 160;  // px: a target this close stays in the view of a hero facing it
-constexpr double kGunHeight = 7;   // px above the feet the standing shot's line runs
-constexpr double kHeroHalfLeft = 4, kHeroHalfRight = 3;  // the hero's box around his x
+constexpr double kClearOfTheStart = 60;  // px from the start point's checkpoint
+constexpr int kSettleFrames = 150;       // frames for the fade-in and the view to come to rest
+constexpr double kGunHeight = 7;         // px above the feet the standing shot's line runs
+constexpr int kHeroHalfLeft = 4, kHeroHalfRight = 3;  // the hero's box around his x
 
 // The shipped stage entered at the middle skill, the hero delivered at the start at once.
 class DevStage {
@@ -331,6 +333,51 @@ TEST(DevStage, TheHerosBeamBurnsWhite) {
     EXPECT_GE(static_cast<int>(core.r), 240);
     EXPECT_GE(static_cast<int>(core.g), 240);
     EXPECT_GE(static_cast<int>(core.b), 240);
+}
+
+// Every body standing on the floor is drawn on it, not in it: the black outline under its soles
+// fills the row above the floor, and the floor's top row shows as it does without the body.
+TEST(DevStage, BodiesStandOnTheFloorsTopRow) {
+    struct Case {
+        const char* name;
+        double key;  // held by the hero (0: none)
+        bool sniper;
+    };
+    const GameState keys;
+    const Case cases[] = {{"hero standing", 0, false},
+                          {"hero ducking", keys.opt.opt_key_down, false},
+                          {"hero firing", keys.opt.opt_key_fire, false},
+                          {"sniper standing", 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DevStage s(true);
+        s.clear_of_enemies();
+        s.gs.PLAYER_FIRE_SCREENSHAKE = 0;  // the picture holds still for the comparison
+        game::Player* p = s.player();
+        ASSERT_NE(p, nullptr);
+        p->x += kClearOfTheStart;
+        s.step(kSettleFrames);  // the fade-in over and the view at rest
+        rt::Instance* body = p;
+        if (c.sniper) {
+            body = s.world().create(game::kEnemy1, p->x + 40, p->y);
+            p->visible = false;
+        }
+        if (c.key != 0) s.hold(c.key);
+        s.step(3);
+        ASSERT_EQ(body->y, p->y);
+        const int x = static_cast<int>(body->x), y = static_cast<int>(body->y);
+        std::vector<rt::Rgb> floor_row, above;
+        for (int dx = -kHeroHalfLeft; dx <= kHeroHalfRight; ++dx) {
+            floor_row.push_back(s.drawn_at(x + dx, y));
+            above.push_back(s.drawn_at(x + dx, y - 1));
+        }
+        EXPECT_NE(std::count(above.begin(), above.end(), rt::kBlack), 0)
+            << "no outline under the soles";
+        body->visible = false;
+        s.step();
+        for (int dx = -kHeroHalfLeft; dx <= kHeroHalfRight; ++dx)
+            EXPECT_EQ(floor_row[dx + kHeroHalfLeft], s.drawn_at(x + dx, y)) << "x " << x + dx;
+    }
 }
 
 }  // namespace
