@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,11 @@ struct Backend {
     const char* name;
     bool device;
 };
+// Names the backend in test names and messages (by default its bytes, an address among them,
+// which changes the tests' names from build to build).
+void PrintTo(const Backend& b, std::ostream* os) {
+    *os << b.name;
+}
 
 // Every behaviour here must be the same with SDL_mixer and with the silent backend.
 class AudioBackends : public ::testing::TestWithParam<Backend> {
