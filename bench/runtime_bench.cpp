@@ -1,4 +1,5 @@
-// Runtime benchmarks: stepping a busy room, and drawing a busy frame against raw SDL.
+// Runtime benchmarks: stepping a busy room, drawing a busy frame against raw SDL, and whole
+// frames of the development stage in a window.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -8,12 +9,18 @@
 
 #include "game/combat/effects.hpp"
 #include "game/combat/explosions.hpp"
+#include "game/framework/missions.hpp"
+#include "game/framework/save_files.hpp"
+#include "game/framework/screen.hpp"
 #include "game/framework/sound.hpp"
+#include "game/framework/startup.hpp"
 #include "game/framework/state.hpp"
 #include "game/game.hpp"
 #include "game/kinds.hpp"
+#include "game/stage/platforms.hpp"
 #include "game/stage/solids.hpp"
 #include "runtime/headless.hpp"
+#include "runtime/room_loader.hpp"
 
 namespace {
 
@@ -23,7 +30,7 @@ enum : rt::SpriteId { kSprSolid = 1, kSprMover = 2 };
 // Bounces off solids and the room's edges: one mask test per axis each step, like a walking
 // body.
 class Mover : public rt::Instance {
-public:
+  public:
     rt::KindId solid = kSolid;
     void on_step() override {
         rt::World& w = world();
@@ -117,8 +124,7 @@ void BM_StepBusyStageRoom(benchmark::State& state) {
     // The movers count as enemies so the stage never clears.
     w.create(game::kEnemyParent, 10, 10);
     for (int i = 0; i < 500; ++i)
-        w.create(kSolid + 20000, 16 * (i % 250), 16 * (i / 250) * 30 + 8)->sprite_index =
-            kSprSolid;
+        w.create(kSolid + 20000, 16 * (i % 250), 16 * (i / 250) * 30 + 8)->sprite_index = kSprSolid;
     for (int i = 0; i < 2000; ++i) {
         auto* m = static_cast<Mover*>(
             w.create(kMover + 20000, w.random().random(4000), w.random().random(1000)));
@@ -232,50 +238,159 @@ void BM_DrawBusyFrameRawSdl(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawBusyFrameRawSdl)->Unit(benchmark::kMillisecond);
 
-// --- Explosions ---------------------------------------------------------------------------
+// --- Whole frames -------------------------------------------------------------------------
 
-// The frame in which ten size-64 explosions go off at once (about 1,400 pieces made and
-// stepped) over a floor of walls, with the game's effect, explosion and solid kinds and its
-// sprites. Each round starts from an empty room; the frame budget at 60 frames a second is
-// 16.7 ms.
-void BM_TenBigExplosionsFrame(benchmark::State& state) {
-    constexpr int kExplosions = 10, kSize = 64, kFloorCells = 125;
-    constexpr double kFloorY = 600, kCell = 16, kApart = 180;
-    rt::KindRegistry kinds;
-    rt::SpriteRegistry sprites;
-    game::register_solid_kinds(kinds);
-    game::register_effect_kinds(kinds);
-    game::register_explosion_kinds(kinds);
-    std::string err;
-    kinds.finalise(err);
-    game::load_sprites(sprites, game::asset_dir());  // reports and goes on without them
-    add_sprite(sprites, 20000, "spr_bench_floor", 16);
-    rt::Headless h(kinds, sprites, 360, 202, false);
-    rt::World& w = h.world();
+// The development stage as shipped, run in a hidden window the size of the display: the
+// game's kinds, sprites and sheets, the hero delivered at once, the window presented each
+// frame. Under the dummy video driver the window is an off-screen framebuffer; under a display
+// server it is a real, hidden window.
+class WindowedStage {
+  public:
+    WindowedStage(bool accelerated, int w, int h, int room_path) : display_(w, h) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = SDL_GetError();
+            return;
+        }
+        window_ = SDL_CreateWindow("bench", 0, 0, w, h, SDL_WINDOW_HIDDEN);
+        if (!window_) {
+            error = SDL_GetError();
+            return;
+        }
+        const Uint32 kind = accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE;
+        renderer_ = SDL_CreateRenderer(window_, -1, kind | SDL_RENDERER_TARGETTEXTURE);
+        SDL_RendererInfo info;
+        if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0) {
+            error = std::string("no renderer: ") + SDL_GetError();
+            return;
+        }
+        name = info.name;
+        if (accelerated == (name == "software")) {
+            error = "no accelerated renderer";
+            return;
+        }
+        std::string err;
+        game::register_kinds(kinds_, err);
+        const std::string assets = game::asset_dir();
+        game::load_sprites(sprites_, assets);
+        graphics_ = std::make_unique<rt::Graphics>(renderer_, sprites_);
+        graphics_->set_room_layer_size(room_path ? rt::RoomLayerSize::kView
+                                                 : rt::RoomLayerSize::kDisplay);
+        graphics_->load_sheets(assets + "/sprites", err);
+        audio_ = rt::Audio::create_silent();
+        world_ = std::make_unique<rt::World>(kinds_, sprites_);
+        world_->attach(graphics_.get(), audio_.get(), &input_, &display_);
+        world_->report = [](const std::string&) {};
+        game::bind_state(*world_, gs);
+        game::bind_globals(*world_, gs);
+        game::init_saveables(gs);
+        game::init_globals(gs);
+        game::init_plat_groups(gs);
+        game::missions_init(gs);
+        gs.opt.opt_skill = 1;
+        gs.sw.insta_start = true;
+        rt::RoomData room;
+        std::vector<rt::RoomMessage> problems;
+        if (!rt::load_room_file(assets + "/rooms/rm_dev_stage.tmj", room, problems)) {
+            error = "no development stage";
+            return;
+        }
+        room_ = room.id;
+        world_->add_room(room);
+        game::init_screen_sizes3(*world_);
+        restart();
+    }
+    ~WindowedStage() {
+        world_.reset();
+        graphics_.reset();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+    }
+    WindowedStage(const WindowedStage&) = delete;
+    WindowedStage& operator=(const WindowedStage&) = delete;
+
+    bool ok() const { return error.empty(); }
+    rt::World& world() { return *world_; }
+    // The stage entered afresh and run until the hero stands at the start.
+    void restart() {
+        world_->random().reseed(7);
+        world_->start_room(room_);
+        for (int i = 0; i < kSettleFrames; ++i) frame();
+    }
+    // One frame as the window runs it: step and draw, then compose and present.
+    void frame() {
+        world_->frame(true);
+        graphics_->present();
+    }
+
     game::GameState gs;
-    game::bind_state(w, gs);
-    rt::RoomData r;
-    r.id = 1;
-    r.width = 2000;
-    r.height = 1000;
-    w.add_room(r);
-    w.random().reseed(7);
+    std::string error, name;
+
+  private:
+    static constexpr int kSettleFrames = 30;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    rt::KindRegistry kinds_;
+    rt::SpriteRegistry sprites_;
+    rt::Input input_;
+    rt::FixedDisplay display_;
+    std::unique_ptr<rt::Graphics> graphics_;
+    std::unique_ptr<rt::Audio> audio_;
+    std::unique_ptr<rt::World> world_;
+    rt::RoomId room_ = rt::kNone;
+};
+
+// Arguments: accelerated (0 or 1), display width, display height, room layer path (0 at the
+// display's size, 1 at the view's size).
+void frame_args(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"accel", "w", "h", "view_size"});
+    for (int accel : {0, 1})
+        for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}})
+            for (int path : {0, 1}) b->Args({accel, w, h, path});
+}
+
+// A whole frame of the development stage at rest: the hero standing at the start, the
+// snipers at their posts. The frame budget at 60 frames a second is 16.7 ms.
+void BM_DevStageFrame(benchmark::State& state) {
+    WindowedStage s(state.range(0) != 0, static_cast<int>(state.range(1)),
+                    static_cast<int>(state.range(2)), static_cast<int>(state.range(3)));
+    if (!s.ok()) {
+        state.SkipWithError(s.error.c_str());
+        return;
+    }
+    for (auto _ : state) s.frame();
+    state.SetLabel(s.name);
+}
+BENCHMARK(BM_DevStageFrame)->Apply(frame_args)->Unit(benchmark::kMillisecond);
+
+// The whole frame in which ten size-64 explosions go off at once in the view of the
+// development stage (about 1,400 pieces made, stepped and drawn), with the stage's outlined
+// enemies: step, both layers, compose and present. Each round starts from the stage at rest.
+void BM_TenExplosionsFrame(benchmark::State& state) {
+    constexpr int kExplosions = 10, kSize = 64;
+    constexpr double kHeight = 0.6;  // of the view, from its top
+    WindowedStage s(state.range(0) != 0, static_cast<int>(state.range(1)),
+                    static_cast<int>(state.range(2)), static_cast<int>(state.range(3)));
+    if (!s.ok()) {
+        state.SkipWithError(s.error.c_str());
+        return;
+    }
+    rt::World& w = s.world();
     for (auto _ : state) {
         state.PauseTiming();
-        w.start_room(1);
-        for (int i = 0; i < kFloorCells; ++i)
-            w.create(game::kWallParent, i * kCell, kFloorY)->sprite_index = 20000;
-        game::sfx_control_init(gs.sound);
-        game::sound_lockouts_reset(gs.sound);
-        gs.stage.temp_explode_sound_off = 0;
+        s.restart();
+        game::sfx_control_init(s.gs.sound);
+        game::sound_lockouts_reset(s.gs.sound);
+        s.gs.stage.temp_explode_sound_off = 0;
+        const rt::View v = w.view;
         state.ResumeTiming();
         for (int i = 0; i < kExplosions; ++i)
-            game::create_explosion(w, kSize, 100 + i * kApart, kFloorY - 40, 1);
-        h.step();
+            game::create_explosion(w, kSize, v.x + v.w * (i + 0.5) / kExplosions,
+                                   v.y + v.h * kHeight, 1);
+        s.frame();
     }
-    state.SetLabel("per frame");
+    state.SetLabel(s.name);
 }
-BENCHMARK(BM_TenBigExplosionsFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TenExplosionsFrame)->Apply(frame_args)->Unit(benchmark::kMillisecond);
 
 // A frame of a room holding the largest tile layer a room file may give (2,000,000 tiles of
 // 8 by 8 pixels, every one set) seen through a 360 by 202 view that moves a little each
@@ -326,6 +441,10 @@ BENCHMARK(BM_DrawLargeTileLayerThroughView)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
+    // As the game does for the software renderer: the window is shown from its own
+    // framebuffer. Video stays up for the whole run, so a display server is opened once.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -119,9 +119,13 @@ bool App::init(const AppConfig& config, SpriteRegistry& sprites, std::string& er
     if (!config.software_renderer)
         renderer_ =
             SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer_)
+    if (!renderer_) {
+        // The software renderer's window is shown straight from its framebuffer: uploading it
+        // through a GL texture would cost more than drawing the frame.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer_ =
             SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
     if (!renderer_) {
         error = std::string("no renderer: ") + SDL_GetError();
         return false;

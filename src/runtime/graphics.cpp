@@ -20,6 +20,13 @@ constexpr int kDefaultGuiWidth = 360;  // GUI layer size when none (or nonsense)
 constexpr int kDefaultGuiHeight = 202;
 constexpr SDL_PixelFormatEnum kTargetFormat = SDL_PIXELFORMAT_ARGB8888;  // render targets
 constexpr SDL_PixelFormatEnum kReadFormat = SDL_PIXELFORMAT_RGBA32;      // bytes R, G, B, A
+// The largest view the room layer is drawn at its own size (the view in a craft), room pixels;
+// the view-sized layer is one pixel larger each way, for the view's fractional position.
+constexpr int kMaxViewLayerWidth = 480;
+constexpr int kMaxViewLayerHeight = 270;
+// Chooses the room layer's path on any renderer: "view" or "display".
+constexpr const char* kRoomLayerVariable = "RT_ROOM_LAYER";
+constexpr double kPi = 3.14159265358979323846;
 
 Uint8 alpha_byte(double a) {
     if (!(a > 0)) return 0;  // also NaN
@@ -67,16 +74,24 @@ struct Space {
 
 }  // namespace
 
-// A sheet's texture and its white silhouette (same size, every pixel white keeping its alpha).
+// A sheet's texture, its white silhouette (same size, every pixel white keeping its alpha) and
+// its alpha bytes, kept for making outlines.
 struct Sheet {
     SDL_Texture* normal = nullptr;
     SDL_Texture* white = nullptr;
+    std::vector<Uint8> alpha;  // row-major, w * h
+    int w = 0, h = 0;
     void free() {
         if (normal) SDL_DestroyTexture(normal);
         if (white) SDL_DestroyTexture(white);
         normal = white = nullptr;
+        alpha.clear();
+        w = h = 0;
     }
 };
+
+// Which sides a frame's outline covers, in the frame's own (unmirrored) pixels.
+enum class OutlineSides : uint64_t { kAll = 0, kNoTop = 1, kNoBottom = 2 };
 
 struct Graphics::Impl {
     enum class Layer { kNone, kRoom, kGui };
@@ -84,7 +99,19 @@ struct Graphics::Impl {
     std::vector<Sheet> sheets;
     std::unordered_map<SpriteId, SDL_Texture*> pictures;  // runtime-made sprites (no sheet)
     std::vector<SDL_Texture*> surfaces;                   // by id, nullptr when free
+    // Outline silhouettes by sprite, frame and sides (see outline_key), made on first use.
+    std::unordered_map<uint64_t, SDL_Texture*> outlines;
     SDL_Texture* display = nullptr;
+    // The room layer at the view's size (kMaxViewLayerWidth + 1 by kMaxViewLayerHeight + 1),
+    // made on first use.
+    SDL_Texture* view_layer = nullptr;
+    bool view_sized = false;          // the room layer is drawn at the view's size when it can be
+    bool room_in_view = false;        // this frame's room layer is in view_layer
+    bool display_current = false;     // the display surface holds this frame's room layer
+    int view_w = 0, view_h = 0;       // part of view_layer drawn this frame, pixels
+    double view_fx = 0, view_fy = 0;  // the view's position beyond its whole pixels
+    View room_view;                   // the view of this frame's room layer
+    int target_w = 0, target_h = 0;   // size of the current drawing target, pixels
     int disp_w = kMinDisplayWidth, disp_h = kMinDisplayHeight;
     int gui_w = kDefaultGuiWidth, gui_h = kDefaultGuiHeight;
     Layer layer = Layer::kNone;  // the layer surface_reset_target returns to
@@ -102,10 +129,15 @@ struct Graphics::Impl {
         if (!rgba) return false;
         out.normal = texture_from(r, rgba);
         if (SDL_LockSurface(rgba) == 0) {
+            out.w = rgba->w;
+            out.h = rgba->h;
+            out.alpha.resize(static_cast<size_t>(rgba->w) * rgba->h);
             for (int y = 0; y < rgba->h; ++y) {
                 auto* row = static_cast<Uint8*>(rgba->pixels) + y * rgba->pitch;
-                for (int x = 0; x < rgba->w; ++x)
+                for (int x = 0; x < rgba->w; ++x) {
                     row[x * 4] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
+                    out.alpha[static_cast<size_t>(y) * rgba->w + x] = row[x * 4 + 3];
+                }
             }
             SDL_UnlockSurface(rgba);
         }
@@ -130,17 +162,107 @@ struct Graphics::Impl {
     void retarget(SDL_Renderer* r) {
         if (target_surface >= 0) {
             SDL_SetRenderTarget(r, surfaces[target_surface]);
+            SDL_QueryTexture(surfaces[target_surface], nullptr, nullptr, &target_w, &target_h);
             space = Space{};
         } else if (layer == Layer::kRoom) {
-            SDL_SetRenderTarget(r, display);
+            SDL_SetRenderTarget(r, room_in_view ? view_layer : display);
+            target_w = room_in_view ? view_w : disp_w;
+            target_h = room_in_view ? view_h : disp_h;
             space = room_space;
-        } else if (layer == Layer::kGui) {
-            SDL_SetRenderTarget(r, nullptr);
-            space = gui_space;
         } else {
             SDL_SetRenderTarget(r, nullptr);
-            space = Space{};
+            if (SDL_GetRendererOutputSize(r, &target_w, &target_h) != 0) target_w = target_h = 0;
+            space = layer == Layer::kGui ? gui_space : Space{};
         }
+    }
+
+    // Whether a draw covering target pixels [x1, x2) by [y1, y2) can land on the target.
+    bool meets_target(double x1, double y1, double x2, double y2) const {
+        return x2 > 0 && y2 > 0 && x1 < target_w && y1 < target_h;
+    }
+
+    // Puts this frame's view-sized room layer onto the current target, scaled once so that
+    // the view's region lands on its port; `to` maps the display surface onto that target.
+    // Nothing lands outside `bound`.
+    void upscale_view_layer(SDL_Renderer* r, const Space& to, const SDL_Rect& bound) {
+        const View& v = room_view;
+        const double kx = v.port_w / v.w * to.kx, ky = v.port_h / v.h * to.ky;
+        const double px = to.ox + v.port_x * to.kx, py = to.oy + v.port_y * to.ky;
+        // The layer's pixel 0 is the view's whole-pixel position: shifting by the fraction
+        // keeps the view's eased moves and its shake smooth.
+        const long x0 = std::lround(px - view_fx * kx), y0 = std::lround(py - view_fy * ky);
+        const SDL_Rect src{0, 0, view_w, view_h};
+        const SDL_Rect dst{static_cast<int>(x0), static_cast<int>(y0),
+                           static_cast<int>(std::lround(px - view_fx * kx + view_w * kx) - x0),
+                           static_cast<int>(std::lround(py - view_fy * ky + view_h * ky) - y0)};
+        const SDL_Rect port{static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py)),
+                            static_cast<int>(std::lround(v.port_w * to.kx)),
+                            static_cast<int>(std::lround(v.port_h * to.ky))};
+        SDL_Rect clip{0, 0, 0, 0};
+        if (!SDL_IntersectRect(&port, &bound, &clip)) return;
+        SDL_RenderSetClipRect(r, &clip);
+        SDL_SetTextureBlendMode(view_layer, SDL_BLENDMODE_NONE);  // the room layer is opaque
+        SDL_SetTextureColorMod(view_layer, 255, 255, 255);
+        SDL_SetTextureAlphaMod(view_layer, 255);
+        SDL_RenderCopy(r, view_layer, &src, &dst);
+        SDL_RenderSetClipRect(r, nullptr);
+    }
+
+    // Makes the display surface hold this frame's room layer (drawn at the view's size).
+    void resolve_display(SDL_Renderer* r) {
+        if (!room_in_view || display_current || !display) return;
+        display_current = true;
+        SDL_SetRenderTarget(r, display);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        upscale_view_layer(r, Space{}, SDL_Rect{0, 0, disp_w, disp_h});
+        retarget(r);
+    }
+
+    // A frame's outline silhouette: the frame grown by one pixel towards the sides asked for,
+    // white with the alpha the black copies would leave when drawn over each other. Made on
+    // first use from the sheet's alpha; nullptr without one.
+    SDL_Texture* outline_of(SDL_Renderer* r, const SpriteInfo& s, int f, OutlineSides sides) {
+        const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(s.id)) << 34) |
+                             (static_cast<uint64_t>(f) << 2) | static_cast<uint64_t>(sides);
+        if (auto it = outlines.find(key); it != outlines.end()) return it->second;
+        if (s.sheet < 0 || static_cast<size_t>(s.sheet) >= sheets.size()) return nullptr;
+        const Sheet& sh = sheets[s.sheet];
+        if (sh.alpha.empty()) return nullptr;
+        const int w = s.width + 2, h = s.height + 2;
+        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kReadFormat);
+        if (!out) return nullptr;
+        const int fx = s.frames[f].x, fy = s.frames[f].y;
+        auto alpha_at = [&](int x, int y) -> int {  // frame pixel (x, y), 0 outside
+            if (x < 0 || y < 0 || x >= s.width || y >= s.height) return 0;
+            const int sx = fx + x, sy = fy + y;
+            if (sx < 0 || sy < 0 || sx >= sh.w || sy >= sh.h) return 0;
+            return sh.alpha[static_cast<size_t>(sy) * sh.w + sx];
+        };
+        for (int y = 0; y < h; ++y) {
+            auto* row = static_cast<Uint8*>(out->pixels) + y * out->pitch;
+            for (int x = 0; x < w; ++x) {
+                // Outline pixel (x, y) is frame pixel (x - 1, y - 1) of a copy moved by one
+                // pixel: the copy moved right shows frame pixel (x - 2, y - 1), and so on.
+                double clear = (255 - alpha_at(x - 2, y - 1)) / 255.0;
+                clear *= (255 - alpha_at(x, y - 1)) / 255.0;
+                if (sides != OutlineSides::kNoTop) clear *= (255 - alpha_at(x - 1, y)) / 255.0;
+                if (sides != OutlineSides::kNoBottom)
+                    clear *= (255 - alpha_at(x - 1, y - 2)) / 255.0;
+                row[x * 4] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
+                row[x * 4 + 3] = static_cast<Uint8>(std::lround(255 - clear * 255));
+            }
+        }
+        SDL_Texture* t = texture_from(r, out);
+        SDL_FreeSurface(out);
+        outlines[key] = t;  // a failure is kept too, so it is not tried every frame
+        return t;
+    }
+
+    void free_outlines() {
+        for (auto& [key, t] : outlines)
+            if (t) SDL_DestroyTexture(t);
+        outlines.clear();
     }
 
     // Texture of a sprite, or nullptr when it has none.
@@ -173,7 +295,7 @@ struct Graphics::Impl {
             const double top = y - (sy < 0 ? src.h - ay : ay) * std::abs(sy);
             const float l = space.edge_x(left), rt = space.edge_x(left + src.w * std::abs(sx));
             const float t = space.edge_y(top), b = space.edge_y(top + src.h * std::abs(sy));
-            if (!(rt > l && b > t)) return;
+            if (!(rt > l && b > t) || !meets_target(l, t, rt, b)) return;
             const SDL_FRect snapped{l, t, rt - l, b - t};
             if (flip == 0)
                 SDL_RenderCopyF(r, tex, &src, &snapped);
@@ -189,12 +311,53 @@ struct Graphics::Impl {
         dst.w = w;
         dst.h = h;
         const SDL_FPoint centre{px - dst.x, py - dst.y};
+        // The turned rectangle's bounding box, turned about the origin point (px, py): a
+        // turned draw that misses the target is never handed to the renderer, which would
+        // scale and turn it before clipping.
+        const double rad = angle * kPi / 180.0, c = std::cos(rad), sn = std::sin(rad);
+        double x1 = HUGE_VAL, y1 = HUGE_VAL, x2 = -HUGE_VAL, y2 = -HUGE_VAL;
+        for (const auto& [cx, cy] :
+             {std::pair{dst.x, dst.y}, std::pair{dst.x + w, dst.y}, std::pair{dst.x, dst.y + h},
+              std::pair{dst.x + w, dst.y + h}}) {
+            // Counterclockwise on screen is clockwise in y-down coordinates.
+            const double rx = px + (cx - px) * c + (cy - py) * sn;
+            const double ry = py - (cx - px) * sn + (cy - py) * c;
+            x1 = std::min(x1, rx);
+            x2 = std::max(x2, rx);
+            y1 = std::min(y1, ry);
+            y2 = std::max(y2, ry);
+        }
+        if (!meets_target(std::floor(x1), std::floor(y1), std::ceil(x2), std::ceil(y2))) return;
         SDL_RenderCopyExF(r, tex, &src, &dst, -angle, &centre, static_cast<SDL_RendererFlip>(flip));
     }
 };
 
 Graphics::Graphics(SDL_Renderer* renderer, SpriteRegistry& sprites)
-    : impl_(new Impl), renderer_(renderer), sprites_(sprites) {}
+    : impl_(new Impl), renderer_(renderer), sprites_(sprites) {
+    SDL_RendererInfo info;
+    const bool software = SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
+                          std::string(info.name) == "software";
+    RoomLayerSize size = software ? RoomLayerSize::kView : RoomLayerSize::kDisplay;
+    if (const char* v = SDL_getenv(kRoomLayerVariable)) {
+        const std::string want = v;
+        if (want == "view")
+            size = RoomLayerSize::kView;
+        else if (want == "display")
+            size = RoomLayerSize::kDisplay;
+        else
+            std::fprintf(stderr, "graphics: %s is \"%s\", neither \"view\" nor \"display\"\n",
+                         kRoomLayerVariable, v);
+    }
+    set_room_layer_size(size);
+}
+
+void Graphics::set_room_layer_size(RoomLayerSize size) {
+    impl_->view_sized = size == RoomLayerSize::kView;
+}
+
+RoomLayerSize Graphics::room_layer_size() const {
+    return impl_->view_sized ? RoomLayerSize::kView : RoomLayerSize::kDisplay;
+}
 
 Graphics::~Graphics() {
     for (Sheet& s : impl_->sheets) s.free();
@@ -202,12 +365,15 @@ Graphics::~Graphics() {
     for (SDL_Texture* t : impl_->surfaces)
         if (t) SDL_DestroyTexture(t);
     if (impl_->display) SDL_DestroyTexture(impl_->display);
+    if (impl_->view_layer) SDL_DestroyTexture(impl_->view_layer);
+    impl_->free_outlines();
     delete impl_;
 }
 
 bool Graphics::load_sheets(const std::string& dir, std::string& error) {
     const size_t n = sprites_.sheets.size();
     if (impl_->sheets.size() < n) impl_->sheets.resize(n);
+    impl_->free_outlines();
     bool ok = true;
     for (size_t i = 0; i < n; ++i) {
         Sheet& sheet = impl_->sheets[i];
@@ -272,12 +438,33 @@ void Graphics::begin_room(const View& view, Rgb clear) {
     Impl& m = *impl_;
     m.ensure_display(renderer_);
     Space s;
-    if (view.enabled && view.w > 0 && view.h > 0) {
+    const bool enabled = view.enabled && view.w > 0 && view.h > 0;
+    if (enabled) {
         s = {view.port_x, view.port_y, view.x, view.y, view.port_w / view.w, view.port_h / view.h};
     } else {
         s.kx = static_cast<double>(m.disp_w) / m.gui_w;
         s.ky = static_cast<double>(m.disp_h) / m.gui_h;
     }
+    // At the view's size: one room pixel a layer pixel, from the view's whole-pixel position,
+    // one pixel more each way than the view so its fraction can be shifted in the upscale.
+    m.room_in_view = false;
+    const double vw = std::ceil(view.w) + 1, vh = std::ceil(view.h) + 1;
+    if (m.view_sized && enabled && std::isfinite(view.x) && std::isfinite(view.y) &&
+        vw <= kMaxViewLayerWidth + 1 && vh <= kMaxViewLayerHeight + 1 && s.kx > 0 && s.ky > 0) {
+        if (!m.view_layer)
+            m.view_layer = make_target(renderer_, kMaxViewLayerWidth + 1, kMaxViewLayerHeight + 1);
+        if (m.view_layer) {
+            m.room_in_view = true;
+            m.room_view = view;
+            m.view_w = static_cast<int>(vw);
+            m.view_h = static_cast<int>(vh);
+            const double ix = std::floor(view.x), iy = std::floor(view.y);
+            m.view_fx = view.x - ix;
+            m.view_fy = view.y - iy;
+            s = {0, 0, ix, iy, 1, 1};
+        }
+    }
+    m.display_current = !m.room_in_view;
     m.room_space = s;
     m.composed = false;
     m.layer = Impl::Layer::kRoom;
@@ -324,7 +511,16 @@ void Graphics::compose() {
     m.gui_space =
         Space{static_cast<double>(dst.x),           static_cast<double>(dst.y),          0, 0,
               static_cast<double>(dst.w) / m.gui_w, static_cast<double>(dst.h) / m.gui_h};
-    if (m.display) {
+    if (m.room_in_view && !m.display_current) {
+        // Straight from the view-sized layer onto the output: one upscale in all.
+        const Space onto{static_cast<double>(dst.x),
+                         static_cast<double>(dst.y),
+                         0,
+                         0,
+                         static_cast<double>(dst.w) / m.disp_w,
+                         static_cast<double>(dst.h) / m.disp_h};
+        m.upscale_view_layer(renderer_, onto, dst);
+    } else if (m.display) {
         SDL_SetTextureBlendMode(m.display, SDL_BLENDMODE_NONE);  // the room layer is opaque
         SDL_SetTextureColorMod(m.display, 255, 255, 255);
         SDL_SetTextureAlphaMod(m.display, 255);
@@ -380,6 +576,25 @@ void Graphics::draw_sprite_ext(SpriteId spr, double frame, double x, double y, d
     const SDL_Rect src{s->frames[f].x, s->frames[f].y, s->width, s->height};
     impl_->blit(renderer_, tex, src, s->xorig, s->yorig, x, y, xscale, yscale, angle,
                 white_tint_ ? kWhite : blend, alpha);
+}
+
+bool Graphics::draw_sprite_outline(SpriteId spr, double frame, double x, double y, double xscale,
+                                   double yscale, double angle, bool no_top, Rgb colour) {
+    if (angle != 0 || std::abs(xscale) != 1 || std::abs(yscale) != 1) return false;
+    const SpriteInfo* s = sprites_.get(spr);
+    if (!s) return false;
+    const int f = frame_index(*s, frame);
+    if (f < 0) return true;  // no frame: the copies would draw nothing either
+    // The side left open is the top of the room, so of the frame's bottom when it is flipped.
+    const OutlineSides sides = !no_top      ? OutlineSides::kAll
+                               : yscale > 0 ? OutlineSides::kNoTop
+                                            : OutlineSides::kNoBottom;
+    SDL_Texture* tex = impl_->outline_of(renderer_, *s, f, sides);
+    if (!tex) return false;
+    const SDL_Rect src{0, 0, s->width + 2, s->height + 2};
+    impl_->blit(renderer_, tex, src, s->xorig + 1, s->yorig + 1, x, y, xscale, yscale, 0, colour,
+                1);
+    return true;
 }
 
 void Graphics::draw_sprite_part(SpriteId spr, double frame, int left, int top, int w, int h,
@@ -495,16 +710,7 @@ void Graphics::surface_free(int id) {
 
 bool Graphics::drawing_area(double& x1, double& y1, double& x2, double& y2) const {
     const Impl& m = *impl_;
-    int w = 0, h = 0;
-    if (m.target_surface >= 0) {
-        w = surface_width(m.target_surface);
-        h = surface_height(m.target_surface);
-    } else if (m.layer == Impl::Layer::kRoom) {
-        w = m.disp_w;
-        h = m.disp_h;
-    } else if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) {
-        return false;
-    }
+    const int w = m.target_w, h = m.target_h;
     const Space& s = m.space;
     if (!(s.kx > 0 && s.ky > 0) || w <= 0 || h <= 0) return false;
     x1 = s.vx - s.ox / s.kx;
@@ -560,6 +766,7 @@ void Graphics::draw_surface_ext(int id, double x, double y, double xscale, doubl
 SpriteId Graphics::sprite_from_room_layer() {
     Impl& m = *impl_;
     if (!m.display) return kNone;
+    m.resolve_display(renderer_);
     SDL_Texture* t =
         SDL_CreateTexture(renderer_, kTargetFormat, SDL_TEXTUREACCESS_TARGET, m.disp_w, m.disp_h);
     if (!t) {
@@ -598,6 +805,7 @@ void Graphics::sprite_delete(SpriteId spr) {
     if (it == impl_->pictures.end()) return;
     SDL_DestroyTexture(it->second);
     impl_->pictures.erase(it);
+    impl_->free_outlines();
     sprites_.remove(spr);
 }
 

@@ -32,6 +32,12 @@ struct View {
     double port_x = 0, port_y = 0, port_w = 360, port_h = 202;  // on the display surface
 };
 
+// Where the room layer is drawn. At the display's size every draw is scaled to the display
+// as it is made. At the view's size (up to 480 by 270 room pixels, plus one) one room pixel is
+// one layer pixel, from the view's whole-pixel position, and the layer is scaled once onto the
+// output, shifted by the view's fraction; sprites then sit on the room's pixel grid.
+enum class RoomLayerSize { kDisplay, kView };
+
 class Graphics {
   public:
     // The renderer stays owned by the caller; sprites are read from the registry.
@@ -60,6 +66,13 @@ class Graphics {
     void set_gui_size(int w, int h);
     int gui_width() const;
     int gui_height() const;
+
+    // The software renderer draws the room layer at the view's size, any other at the
+    // display's; the environment variable RT_ROOM_LAYER ("view" or "display") chooses on any
+    // renderer. A view larger than 480 by 270, or a disabled one, is drawn at the display's
+    // size. The display surface keeps the display's size either way.
+    void set_room_layer_size(RoomLayerSize size);
+    RoomLayerSize room_layer_size() const;
 
     // Starts the room layer: clears the display surface to `clear` and draws through `view`
     // (a disabled view shows the room from (0, 0) at the surface's size in GUI pixels).
@@ -92,6 +105,14 @@ class Graphics {
     void draw_sprite(SpriteId spr, double frame, double x, double y);
     void draw_sprite_ext(SpriteId spr, double frame, double x, double y, double xscale,
                          double yscale, double angle, Rgb blend, double alpha);
+    // The outline of a frame drawn at (x, y) with scales of 1 or -1 and no turn: the frame's
+    // shape grown by one pixel left, right, above (unless `no_top`) and below, in `colour` at
+    // full opacity, in one draw of a silhouette made on first use (the same picture as the
+    // frame drawn in that colour at those four offsets). Draws nothing and returns false for
+    // any other scale or turn, and for sprites made at run time: the caller then draws the
+    // shifted copies.
+    bool draw_sprite_outline(SpriteId spr, double frame, double x, double y, double xscale,
+                             double yscale, double angle, bool no_top, Rgb colour);
     // Part of a frame: the rectangle (left, top, w, h) in frame pixels, its top-left at (x, y)
     // (clipped to the frame; a negative scale mirrors around (x, y)).
     void draw_sprite_part(SpriteId spr, double frame, int left, int top, int w, int h, double x,

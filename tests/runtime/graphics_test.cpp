@@ -351,32 +351,57 @@ TEST_F(GraphicsTest, CellsSideBySideMeetWithoutSeams) {
         {0.5, 0.5, 1920.0 / 360, 0.75},
     };
     const SpriteId spr = add_fixture(1, 0, 0);  // frame 1 is one colour all over
-    for (const SeamCase& c : cases) {
-        SCOPED_TRACE("view (" + std::to_string(c.view_x) + ", " + std::to_string(c.view_y) +
-                     ") zoom " + std::to_string(c.zoom) + " scale " + std::to_string(c.scale));
-        const View view{true, true, c.view_x, c.view_y, 360 / c.zoom, 202 / c.zoom, 0, 0, 360, 202};
-        gfx_->begin_room(view, kBack);
-        // A row of cells and a column of cells, each cell's edge where its neighbour begins.
-        const double step = 4 * c.scale;
-        const double x0 = c.view_x + 3, y0 = c.view_y + 3;
-        for (int i = 0; i < 6; ++i) {
-            gfx_->draw_sprite_ext(spr, 1, x0 + i * step, y0, c.scale, c.scale, 0, kWhite, 1);
-            gfx_->draw_sprite_ext(spr, 1, x0, y0 + (i + 1) * step, c.scale, c.scale, 0, kWhite, 1);
+    for (const RoomLayerSize path : {RoomLayerSize::kDisplay, RoomLayerSize::kView})
+        for (const SeamCase& c : cases) {
+            SCOPED_TRACE("view (" + std::to_string(c.view_x) + ", " + std::to_string(c.view_y) +
+                         ") zoom " + std::to_string(c.zoom) + " scale " + std::to_string(c.scale) +
+                         (path == RoomLayerSize::kView ? " at the view's size" : ""));
+            gfx_->set_room_layer_size(path);
+            const View view{true,         true, c.view_x, c.view_y, 360 / c.zoom,
+                            202 / c.zoom, 0,    0,        360,      202};
+            gfx_->begin_room(view, kBack);
+            // A row of cells and a column of cells, each cell's edge where its neighbour
+            // begins.
+            const double step = 4 * c.scale;
+            const double x0 = c.view_x + 3, y0 = c.view_y + 3;
+            for (int i = 0; i < 6; ++i) {
+                gfx_->draw_sprite_ext(spr, 1, x0 + i * step, y0, c.scale, c.scale, 0, kWhite, 1);
+                gfx_->draw_sprite_ext(spr, 1, x0, y0 + (i + 1) * step, c.scale, c.scale, 0, kWhite,
+                                      1);
+            }
+            finish();
+            // Surface pixels whose centres lie inside the cells, and the ones just outside.
+            const auto first = [](double edge) { return static_cast<int>(std::ceil(edge - 0.5)); };
+            int left = first((x0 - c.view_x) * c.zoom), top = first((y0 - c.view_y) * c.zoom);
+            int right = first((x0 + 6 * step - c.view_x) * c.zoom) - 1;
+            int bottom = first((y0 + 7 * step - c.view_y) * c.zoom) - 1;
+            if (path == RoomLayerSize::kView) {
+                // The cells sit on the room's pixel grid: the ends move by up to one room
+                // pixel, and the run between them stays whole.
+                const int slack = static_cast<int>(std::ceil(c.zoom));
+                const auto end = [&](int from, int dir, bool across) {
+                    int p = from - dir * slack;
+                    while ((across ? at(left + 1, p) : at(p, top + 1)) != kCyan &&
+                           std::abs(p - from) <= slack)
+                        p += dir;
+                    return p;
+                };
+                const int l = end(left, 1, false), r = end(right, -1, false);
+                const int t = end(top, 1, true), b = end(bottom, -1, true);
+                EXPECT_LE(std::abs(l - left), slack);
+                EXPECT_LE(std::abs(r - right), slack);
+                EXPECT_LE(std::abs(t - top), slack);
+                EXPECT_LE(std::abs(b - bottom), slack);
+                left = l, right = r, top = t, bottom = b;
+            }
+            const int row = top + 1, column = left + 1;
+            for (int x = left; x <= right; ++x) EXPECT_EQ(at(x, row), kCyan) << "column " << x;
+            for (int y = top; y <= bottom; ++y) EXPECT_EQ(at(column, y), kCyan) << "row " << y;
+            EXPECT_EQ(at(left - 1, row), kBg);
+            EXPECT_EQ(at(right + 1, row), kBg);
+            EXPECT_EQ(at(column, top - 1), kBg);
+            EXPECT_EQ(at(column, bottom + 1), kBg);
         }
-        finish();
-        // Surface pixels whose centres lie inside the cells, and the ones just outside.
-        const auto first = [](double edge) { return static_cast<int>(std::ceil(edge - 0.5)); };
-        const int left = first((x0 - c.view_x) * c.zoom), top = first((y0 - c.view_y) * c.zoom);
-        const int right = first((x0 + 6 * step - c.view_x) * c.zoom) - 1;
-        const int bottom = first((y0 + 7 * step - c.view_y) * c.zoom) - 1;
-        const int row = top + 1, column = left + 1;
-        for (int x = left; x <= right; ++x) EXPECT_EQ(at(x, row), kCyan) << "column " << x;
-        for (int y = top; y <= bottom; ++y) EXPECT_EQ(at(column, y), kCyan) << "row " << y;
-        EXPECT_EQ(at(left - 1, row), kBg);
-        EXPECT_EQ(at(right + 1, row), kBg);
-        EXPECT_EQ(at(column, top - 1), kBg);
-        EXPECT_EQ(at(column, bottom + 1), kBg);
-    }
 }
 
 struct RectCase {

@@ -1,6 +1,7 @@
 #include "game/combat/outline.hpp"
 
 #include <cmath>
+#include <span>
 
 #include "game/framework/state.hpp"
 #include "runtime/graphics.hpp"
@@ -45,12 +46,18 @@ class TintGuard {
     bool was_;
 };
 
-// The frame drawn at each offset, black, or white through the tint.
-template <size_t N>
+// The outline, black, or white through the tint: on four sides, or without the top one. It
+// is one draw of the frame's outline when the frame is drawn unscaled (or mirrored) and
+// unturned, else copies of the frame moved by one pixel, whose outline stays one room pixel
+// thick at any scale or turn.
 void copies(rt::Graphics& g, const rt::Instance& self, rt::SpriteId spr, double x, double y,
-            const Offset (&offsets)[N], bool white) {
+            bool no_top, bool white) {
+    if (g.draw_sprite_outline(spr, self.image_index, x, y, self.image_xscale, self.image_yscale,
+                              self.image_angle, no_top, white ? rt::kWhite : rt::kBlack))
+        return;
     g.set_white_tint(white);
-    for (const Offset& o : offsets)
+    for (const Offset& o :
+         no_top ? std::span<const Offset>(kNoTop) : std::span<const Offset>(kAround))
         g.draw_sprite_ext(spr, self.image_index, x + o.dx, y + o.dy, self.image_xscale,
                           self.image_yscale, self.image_angle, rt::kBlack, kOpaque);
     g.set_white_tint(false);
@@ -83,7 +90,7 @@ void draw_outline(rt::Instance& self, double hiteffect) {
                                  ? self.sprite_index
                                  : self.world().sprites().find(kSprUnknown);
     if (spr == rt::kNone) return;
-    copies(*g, self, spr, x, y, kAround, false);
+    copies(*g, self, spr, x, y, false, false);
     body_and_flash(*g, self, spr, x, y, hiteffect);
 }
 
@@ -94,9 +101,9 @@ void draw_outline_no_top(rt::Instance& self, double hiteffect) {
     double x = 0, y = 0;
     position(self, x, y);
     if (hiteffect >= 0)
-        copies(*g, self, self.sprite_index, x, y, kNoTop, false);
+        copies(*g, self, self.sprite_index, x, y, true, false);
     else if (hiteffect == kHitShieldFlash)
-        copies(*g, self, self.sprite_index, x, y, kNoTop, true);
+        copies(*g, self, self.sprite_index, x, y, true, true);
     body_and_flash(*g, self, self.sprite_index, x, y, hiteffect);
 }
 
