@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/combat/enemy_base.hpp"
+#include "game/enemies/enemy_base.hpp"
 #include "game/kinds.hpp"
 #include "runtime/input.hpp"
 #include "runtime/world.hpp"

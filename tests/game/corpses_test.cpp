@@ -8,9 +8,9 @@
 
 #include "game/combat/effects.hpp"
 #include "game/combat/explosions.hpp"
-#include "game/combat/player.hpp"
 #include "game/framework/state.hpp"
 #include "game/kinds.hpp"
+#include "game/player/player.hpp"
 #include "game/stage/solids.hpp"
 #include "runtime/headless.hpp"
 #include "support/sprites.hpp"

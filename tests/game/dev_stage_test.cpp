@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "game/combat/humanoid.hpp"
-#include "game/combat/player.hpp"
 #include "game/combat/player_damage.hpp"
 #include "game/combat/player_gun.hpp"
 #include "game/dev_room.hpp"
@@ -21,6 +19,8 @@
 #include "game/framework/state.hpp"
 #include "game/game.hpp"
 #include "game/kinds.hpp"
+#include "game/player/humanoid.hpp"
+#include "game/player/player.hpp"
 #include "game/stage/platforms.hpp"
 #include "runtime/headless.hpp"
 #include "runtime/room_loader.hpp"

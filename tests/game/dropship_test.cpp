@@ -1,4 +1,4 @@
-#include "game/combat/dropship.hpp"
+#include "game/player/dropship.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "game/combat/humanoid.hpp"
-#include "game/combat/player.hpp"
 #include "game/framework/sound.hpp"
 #include "game/framework/state.hpp"
 #include "game/kinds.hpp"
+#include "game/player/humanoid.hpp"
+#include "game/player/player.hpp"
 #include "runtime/headless.hpp"
 
 namespace {

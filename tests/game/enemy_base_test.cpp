@@ -1,6 +1,6 @@
 // The enemy base: the damage step, the begin step's shield flash and burst timer, the life bar
 // and the thrown-off gun.
-#include "game/combat/enemy_base.hpp"
+#include "game/enemies/enemy_base.hpp"
 
 #include <gtest/gtest.h>
 

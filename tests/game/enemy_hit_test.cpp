@@ -1,6 +1,6 @@
 // The hit entry: shields, touches, the kinds' routines and the default path, the sound and
 // voice after a routine, and hits on enemies that are already gone.
-#include "game/combat/enemy_hit.hpp"
+#include "game/enemies/enemy_hit.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "game/combat/enemy_base.hpp"
-#include "game/combat/enemy_view.hpp"
 #include "game/combat/explosions.hpp"
+#include "game/enemies/enemy_base.hpp"
+#include "game/enemies/enemy_view.hpp"
 #include "game/framework/sound.hpp"
 #include "game/framework/state.hpp"
 #include "game/kinds.hpp"

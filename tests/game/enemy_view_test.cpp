@@ -1,5 +1,5 @@
 // The sight probe: range, the after-hit window, solids, the alert voice and its owner's end.
-#include "game/combat/enemy_view.hpp"
+#include "game/enemies/enemy_view.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "game/combat/enemy_base.hpp"
+#include "game/enemies/enemy_base.hpp"
 #include "game/framework/sound.hpp"
 #include "game/framework/state.hpp"
 #include "game/kinds.hpp"

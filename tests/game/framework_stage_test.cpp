@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "game/combat/enemy_base.hpp"
+#include "game/enemies/enemy_base.hpp"
 #include "game/framework/game_control.hpp"
 #include "game/framework/missions.hpp"
 #include "game/framework/save_files.hpp"

@@ -1,6 +1,6 @@
 // The walking body: ground and landing tolerances, jumps and the late-jump window, the jump
 // cut, ladders, firing, riding platforms, walls and knock-back.
-#include "game/combat/humanoid.hpp"
+#include "game/player/humanoid.hpp"
 
 #include <gtest/gtest.h>
 

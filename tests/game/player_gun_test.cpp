@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "game/combat/effects.hpp"
-#include "game/combat/enemy_base.hpp"
-#include "game/combat/enemy_hit.hpp"
-#include "game/combat/player.hpp"
+#include "game/enemies/enemy_base.hpp"
+#include "game/enemies/enemy_hit.hpp"
 #include "game/framework/sound.hpp"
 #include "game/framework/state.hpp"
 #include "game/kinds.hpp"
+#include "game/player/player.hpp"
 #include "game/stage/solids.hpp"
 #include "runtime/headless.hpp"
 #include "support/humanoid_masks.hpp"

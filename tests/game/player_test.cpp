@@ -1,6 +1,6 @@
 // The player on foot: the published state, the controls, the gun's rhythm, the stage clear,
 // the shield blink, footsteps while riding and contacts after leaving play.
-#include "game/combat/player.hpp"
+#include "game/player/player.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "game/combat/dropship.hpp"
 #include "game/framework/sound.hpp"
 #include "game/framework/state.hpp"
 #include "game/kinds.hpp"
+#include "game/player/dropship.hpp"
 #include "game/stage/solids.hpp"
 #include "runtime/headless.hpp"
 #include "support/humanoid_masks.hpp"

@@ -1,4 +1,4 @@
-#include "game/combat/pointers.hpp"
+#include "game/enemies/pointers.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/combat/enemy_base.hpp"
+#include "game/enemies/enemy_base.hpp"
 #include "game/framework/state.hpp"
 #include "game/kinds.hpp"
 #include "runtime/headless.hpp"

@@ -21,13 +21,13 @@
 #include <string>
 #include <vector>
 
-#include "game/combat/enemy_base.hpp"
-#include "game/combat/player.hpp"
+#include "game/enemies/enemy_base.hpp"
 #include "game/enemies/soldiers.hpp"
 #include "game/framework/startup.hpp"
 #include "game/framework/state.hpp"
 #include "game/game.hpp"
 #include "game/kinds.hpp"
+#include "game/player/player.hpp"
 #include "runtime/headless.hpp"
 #include "runtime/room_loader.hpp"
 #include "support/temp_dir.hpp"

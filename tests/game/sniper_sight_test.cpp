@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "game/combat/player.hpp"
 #include "game/combat/player_gun.hpp"
 #include "game/enemies/soldiers.hpp"
 #include "game/framework/state.hpp"
 #include "game/game.hpp"
 #include "game/kinds.hpp"
+#include "game/player/player.hpp"
 #include "game/stage/platforms.hpp"
 #include "runtime/headless.hpp"
 #include "runtime/sprite.hpp"

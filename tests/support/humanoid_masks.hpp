@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/combat/humanoid.hpp"
+#include "game/player/humanoid.hpp"
 #include "runtime/sprite.hpp"
 #include "support/sprites.hpp"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "game/combat/enemy_hit.hpp"
 #include "game/combat/outline.hpp"
 #include "game/combat/player_damage.hpp"
+#include "game/enemies/enemy_hit.hpp"
 #include "game/kinds.hpp"
 #include "runtime/world.hpp"
 

@@ -9,7 +9,7 @@
 // frame's contacts for it, so two lethal touches in one frame cost one life.
 #pragma once
 
-#include "game/combat/player.hpp"
+#include "game/player/player.hpp"
 #include "runtime/instance.hpp"
 #include "runtime/kind.hpp"
 #include "runtime/types.hpp"

@@ -4,13 +4,13 @@
 #include <unordered_map>
 
 #include "game/combat/effects.hpp"
-#include "game/combat/enemy_base.hpp"
-#include "game/combat/enemy_hit.hpp"
-#include "game/combat/player.hpp"
+#include "game/enemies/enemy_base.hpp"
+#include "game/enemies/enemy_hit.hpp"
 #include "game/framework/sound.hpp"
 #include "game/framework/state.hpp"
 #include "game/framework/util.hpp"
 #include "game/kinds.hpp"
+#include "game/player/player.hpp"
 #include "runtime/graphics.hpp"
 
 namespace game {

@@ -17,6 +17,7 @@
 
 #include <array>
 
+#include "game/framework/gun_state.hpp"
 #include "runtime/instance.hpp"
 #include "runtime/kind.hpp"
 #include "runtime/types.hpp"
@@ -66,16 +67,7 @@ constexpr double kShellAnim = 0.25;        // frames a frame
 constexpr double kBeamSpeed = 12;    // px a frame that the tail moves towards the far end
 constexpr double kBeamFade = 0.08;   // opacity lost a frame
 constexpr double kBeamSegment = 32;  // px of one drawn length (in x and in y on a diagonal)
-constexpr int kBeamColourSteps = 3;  // entries of each row of the beam colour table
 
-// The beam colour cycle: game-wide, never reset. Row `player_lazer_colour` of the table is
-// stepped through, one entry per beam made (any shooter's).
-struct GunState {
-    int player_lazer_colour = 1;
-    std::array<std::array<rt::Rgb, kBeamColourSteps>, 2> player_lazer_colour_step{
-        {{rt::kWhite, rt::kWhite, rt::kWhite}, {rt::kWhite, rt::kWhite, rt::kWhite}}};
-    int player_lazer_colour_step_no = 0;
-};
 // The beam colour cycle of the world's game.
 GunState& gun_state(rt::World& world);
 

@@ -4,15 +4,15 @@
 
 #include "game/combat/corpses.hpp"
 #include "game/combat/effects.hpp"
-#include "game/combat/enemy_hit.hpp"
-#include "game/combat/enemy_view.hpp"
-#include "game/combat/humanoid.hpp"
-#include "game/combat/player.hpp"
 #include "game/combat/player_damage.hpp"
 #include "game/combat/player_gun.hpp"
+#include "game/enemies/enemy_hit.hpp"
+#include "game/enemies/enemy_view.hpp"
 #include "game/framework/sound.hpp"
 #include "game/framework/state.hpp"
 #include "game/kinds.hpp"
+#include "game/player/humanoid.hpp"
+#include "game/player/player.hpp"
 #include "runtime/world.hpp"
 
 namespace game {

@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "game/combat/enemy_base.hpp"
+#include "game/enemies/enemy_base.hpp"
 #include "runtime/instance.hpp"
 #include "runtime/kind.hpp"
 #include "runtime/types.hpp"

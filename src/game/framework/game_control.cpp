@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string>
 
-#include "game/combat/enemy_base.hpp"
+#include "game/enemies/enemy_base.hpp"
 #include "game/framework/camera.hpp"
 #include "game/framework/inputs.hpp"
 #include "game/framework/save_files.hpp"
-#include "game/framework/stage_end.hpp"
 #include "game/framework/sound.hpp"
+#include "game/framework/stage_end.hpp"
 #include "game/framework/standins.hpp"
 #include "game/framework/state.hpp"
 #include "game/kinds.hpp"

@@ -1,11 +1,11 @@
 #include "game/framework/stage_end.hpp"
 
-#include "game/combat/dropship.hpp"
 #include "game/framework/game_control.hpp"
 #include "game/framework/save_files.hpp"
 #include "game/framework/standins.hpp"
 #include "game/framework/state.hpp"
 #include "game/kinds.hpp"
+#include "game/player/dropship.hpp"
 
 namespace game {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/combat/dropship.hpp"
 #include "game/framework/inputs.hpp"
 #include "game/framework/missions.hpp"
 #include "game/framework/save_files.hpp"
@@ -13,6 +12,7 @@
 #include "game/framework/state.hpp"
 #include "game/framework/util.hpp"
 #include "game/kinds.hpp"
+#include "game/player/dropship.hpp"
 
 namespace game {
 

@@ -6,13 +6,13 @@
 #include <array>
 #include <string>
 
-#include "game/combat/player.hpp"
-#include "game/combat/player_gun.hpp"
+#include "game/framework/gun_state.hpp"
 #include "game/framework/inputs.hpp"
+#include "game/framework/intents.hpp"
 #include "game/framework/missions.hpp"
+#include "game/framework/plat_groups.hpp"
 #include "game/framework/save_files.hpp"
 #include "game/framework/sound.hpp"
-#include "game/stage/platforms.hpp"
 #include "runtime/types.hpp"
 #include "runtime/world.hpp"
 

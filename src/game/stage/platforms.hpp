@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "game/framework/plat_groups.hpp"
 #include "game/stage/solids.hpp"
 #include "runtime/kind.hpp"
 #include "runtime/world.hpp"
@@ -38,18 +39,6 @@ enum PlatformKind : rt::KindId {
     kPlatG6B = 98,
     kPlatG6C = 99,
     kPlatG6D = 100,
-};
-
-constexpr int kPlatGroups = 6;    // one merge group per mission, numbered 1 to 6
-constexpr int kPlatGroupMax = 4;  // most piece kinds in one group
-
-// Merge groups, filled once at start-up. Index 0 of each table is unused. `platspr` names the
-// sprite of a group's merged platform: one 8-pixel cell with its origin at the top-left and
-// its mask across its whole width.
-struct PlatformGroups {
-    std::array<std::array<rt::KindId, kPlatGroupMax>, kPlatGroups + 1> platgroup{};
-    std::array<int, kPlatGroups + 1> platgroup_n{};
-    std::array<std::string, kPlatGroups + 1> platspr;
 };
 
 // A platform: stood on from above. Its draw depends on `draw_type`: 0 draws the sprite as the

@@ -1,14 +1,14 @@
-#include "game/combat/dropship.hpp"
+#include "game/player/dropship.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "game/combat/outline.hpp"
-#include "game/combat/player.hpp"
 #include "game/framework/sound.hpp"
 #include "game/framework/state.hpp"
 #include "game/kinds.hpp"
+#include "game/player/player.hpp"
 
 namespace game {
 

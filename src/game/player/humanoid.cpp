@@ -1,4 +1,4 @@
-#include "game/combat/humanoid.hpp"
+#include "game/player/humanoid.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "game/combat/pointers.hpp"
+#include "game/enemies/pointers.hpp"
 
 #include <algorithm>
 
-#include "game/combat/enemy_base.hpp"
+#include "game/enemies/enemy_base.hpp"
 #include "game/framework/state.hpp"
 #include "game/kinds.hpp"
 #include "runtime/graphics.hpp"

@@ -1,6 +1,6 @@
-#include "game/combat/enemy_view.hpp"
+#include "game/enemies/enemy_view.hpp"
 
-#include "game/combat/enemy_base.hpp"
+#include "game/enemies/enemy_base.hpp"
 #include "game/framework/state.hpp"
 #include "game/kinds.hpp"
 #include "runtime/world.hpp"

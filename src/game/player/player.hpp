@@ -7,7 +7,8 @@
 // `hits` (and the stage's `player_hits`), `shield` and `canteleport` right after.
 #pragma once
 
-#include "game/combat/humanoid.hpp"
+#include "game/framework/intents.hpp"
+#include "game/player/humanoid.hpp"
 #include "runtime/kind.hpp"
 #include "runtime/types.hpp"
 #include "runtime/world.hpp"
@@ -52,10 +53,6 @@ constexpr double kHatRise = 8, kHatSpeed = 2.4, kHatGravityShare = 0.5;
 constexpr double kHatDirLeft = 110, kHatDirRight = 70;
 constexpr double kHatDuckDrop = 2;  // px the hat sits lower while ducking
 
-// The intents the player's controller gave this frame, for the parts that read them.
-struct PlayerIntents {
-    double lr = 0, ud = 0, fire = 0, jump = 0;
-};
 // The intents of the world's game (a store of the bound GameState).
 PlayerIntents& player_intents(rt::World& world);
 

@@ -1,21 +1,20 @@
-#include "game/combat/player.hpp"
+#include "game/player/player.hpp"
 
 #include <unordered_map>
 
-#include "game/combat/dropship.hpp"
-#include "game/combat/enemy_base.hpp"
 #include "game/combat/outline.hpp"
-#include "game/combat/player_gun.hpp"
 #include "game/combat/player_damage.hpp"
+#include "game/combat/player_gun.hpp"
+#include "game/enemies/enemy_base.hpp"
 #include "game/framework/inputs.hpp"
 #include "game/framework/state.hpp"
 #include "game/kinds.hpp"
+#include "game/player/dropship.hpp"
 #include "runtime/graphics.hpp"
 
 namespace game {
 
 namespace {
-
 
 bool player_on_teleport_pad(Player& p);
 void player_fire(Player& p);
@@ -29,7 +28,9 @@ void player_hit_checkpoint(Player& self, rt::Instance& checkpoint) {
 
 }  // namespace
 
-PlayerIntents& player_intents(rt::World& world) { return state(world).intents; }
+PlayerIntents& player_intents(rt::World& world) {
+    return state(world).intents;
+}
 
 void Player::on_create() {
     player_init(*this);

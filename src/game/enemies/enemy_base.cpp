@@ -1,11 +1,11 @@
-#include "game/combat/enemy_base.hpp"
+#include "game/enemies/enemy_base.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "game/combat/enemy_view.hpp"
 #include "game/combat/explosions.hpp"
 #include "game/combat/outline.hpp"
+#include "game/enemies/enemy_view.hpp"
 #include "game/framework/sound.hpp"
 #include "game/kinds.hpp"
 #include "runtime/graphics.hpp"

@@ -1,13 +1,13 @@
-#include "game/combat/enemy_hit.hpp"
+#include "game/enemies/enemy_hit.hpp"
 
 #include <sstream>
 #include <string>
 #include <unordered_map>
 #include <utility>
 
-#include "game/combat/enemy_base.hpp"
-#include "game/combat/enemy_view.hpp"
 #include "game/combat/explosions.hpp"
+#include "game/enemies/enemy_base.hpp"
+#include "game/enemies/enemy_view.hpp"
 #include "game/framework/sound.hpp"
 #include "game/framework/state.hpp"
 #include "runtime/world.hpp"

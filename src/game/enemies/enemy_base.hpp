@@ -9,7 +9,7 @@
 // own. The alert voice plays only when the sight probe raises it from 0, never on a hit.
 #pragma once
 
-#include "game/combat/humanoid.hpp"
+#include "game/player/humanoid.hpp"
 #include "runtime/audio.hpp"
 #include "runtime/instance.hpp"
 #include "runtime/kind.hpp"
