@@ -149,6 +149,37 @@ TEST_F(EnemyBase, BurstTimerReleasesShotsByItsCounters) {
     }
 }
 
+TEST_F(EnemyBase, AreaAlertWakesEveryEnemyInItsBoxWithoutAVoice) {
+    struct Case {
+        const char* name;
+        double x, y;
+        bool shielded, destroyed, woken;
+    };
+    // The box runs from (100, 50) to (200, 120); the corners are given in reverse order.
+    const Case cases[] = {
+        {"inside", 150, 80, false, false, true},
+        {"on the left edge", 100, 80, false, false, true},
+        {"on the bottom right corner", 200, 120, false, false, true},
+        {"just left of it", 99.5, 80, false, false, false},
+        {"just below it", 150, 120.5, false, false, false},
+        {"shielded inside", 150, 80, true, false, true},
+        {"destroyed inside", 150, 80, false, true, false},
+    };
+    std::vector<game::EnemyParent*> made;
+    for (const Case& c : cases) {
+        game::EnemyParent* e = enemy(c.x, c.y);
+        e->shielded = c.shielded ? 1 : 0;
+        if (c.destroyed) world().destroy(e);
+        made.push_back(e);
+    }
+    int want = 0;
+    for (const Case& c : cases) want += c.woken ? 1 : 0;
+    EXPECT_EQ(game::alert_enemies(world(), 200, 120, 100, 50), want);
+    for (size_t i = 0; i < made.size(); ++i)
+        EXPECT_EQ(made[i]->alert, cases[i].woken ? game::kAlertFull : 0) << cases[i].name;
+    EXPECT_EQ(gs_.sound.can_play_voice, 0);  // woken without the alert voice
+}
+
 TEST_F(EnemyBase, BurstTimerIsIdleUnlessSwitchedOn) {
     game::EnemyParent* e = enemy(50, 50);
     e->bulletbatch = 3;

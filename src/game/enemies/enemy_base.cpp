@@ -163,6 +163,18 @@ void enemy_alert_seen(EnemyParent& e) {
     e.alert = kAlertFull;
 }
 
+int alert_enemies(rt::World& world, double x1, double y1, double x2, double y2) {
+    const double left = std::min(x1, x2), right = std::max(x1, x2);
+    const double top = std::min(y1, y2), bottom = std::max(y1, y2);
+    int woken = 0;
+    for (rt::Instance* i : world.all(kEnemyParent)) {
+        if (i->x < left || i->x > right || i->y < top || i->y > bottom) continue;
+        enemy_alert(static_cast<EnemyParent&>(*i));
+        ++woken;
+    }
+    return woken;
+}
+
 void EnemyPartOutline::on_create() {
     hiteffect = 0;
     hiteffectmax = 0;
