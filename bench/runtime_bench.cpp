@@ -168,6 +168,8 @@ struct DrawScene {
         surface = SDL_CreateRGBSurfaceWithFormat(0, kDrawW, kDrawH, 32, SDL_PIXELFORMAT_RGBA32);
         renderer = SDL_CreateSoftwareRenderer(surface);
         g = std::make_unique<rt::Graphics>(renderer, sprites);
+        // At the display's size, as the yardstick draws: the same calls on both sides.
+        g->set_room_layer_size(rt::RoomLayerSize::kDisplay);
         const std::vector<uint8_t> px = busy_pixels();
         const int sheet = g->add_sheet_rgba(px, 16, 16);
         add_sprite(sprites, kSprMover, "spr_busy", 16);
