@@ -96,7 +96,11 @@ public:
     Display& display() const { return *display_; }
     Audio& audio() const { return *audio_; }
     Input& input() const { return *input_; }
+    // The gameplay generator: everything that decides where a thing that collides or hits goes.
     Random& random() { return random_; }
+    // The effects generator: looks and sounds only (debris, sparks, smoke, sound picks), so
+    // that adding an effect never changes a draw of the gameplay generator.
+    Random& effects_random() { return effects_random_; }
     Globals& globals() { return globals_; }
     Achievements& achievements() { return *achievements_; }
     KindRegistry& kinds() { return kinds_; }
@@ -221,6 +225,10 @@ public:
     bool check_placed(const PlacedInstance& placed, std::string& reason) const;
 
 private:
+    // The effects generator's seed until the start-up seeds it from the clock: another stream
+    // than the gameplay generator's.
+    static constexpr uint64_t kEffectsSeed = 2;
+
     Instance* make(KindId kind, double x, double y, const std::string& layer, bool run_create);
     void run_create(Instance& inst);
     // Runs `fn` for every instance of the phase's snapshot; with `sync_after` the spatial
@@ -271,6 +279,7 @@ private:
     std::unique_ptr<Display> own_display_;
     std::unique_ptr<Achievements> achievements_;
     Random random_;
+    Random effects_random_{kEffectsSeed};
     Globals globals_;
 
     std::map<RoomId, RoomData> rooms_;

@@ -51,7 +51,7 @@ class Bullets : public ::testing::Test {
         h_ = std::make_unique<rt::Headless>(kinds_, sprites_, 360, 202, false);
         game::bind_state(world(), gs_);
         world().set_room_size(2000, 2000);
-        world().random().reseed(5);
+        world().effects_random().reseed(5);
     }
     rt::World& world() { return h_->world(); }
 

@@ -78,7 +78,7 @@ class Explosions : public ::testing::Test {
 
         h_ = std::make_unique<rt::Headless>(kinds_, sprites_, 360, 202, false);
         world().set_room_size(2000, 2000);
-        world().random().reseed(11);
+        world().effects_random().reseed(11);
         world().report = [this](const std::string& m) { reports_.push_back(m); };
         game::bind_state(world(), gs_);
         gs_.opt.opt_sfx = 5;
@@ -392,7 +392,7 @@ TEST_F(Explosions, BlackSmokeOnlyWithItsSwitchAndNeverASinglePiece) {
         for (int seed = 1; seed <= 20; ++seed) {
             SCOPED_TRACE(::testing::Message() << "switch " << on << " seed " << seed);
             fresh();
-            world().random().reseed(seed);
+            world().effects_random().reseed(seed);
             ASSERT_TRUE(game::create_explosion(world(), 64, 500, 400, 1));
             const int n = count(game::kFragment, smoke);
             if (!on) {

@@ -40,9 +40,10 @@ const char* const kFixtureRoom = GAME_SOURCE_DIR "/tests/fixtures/replay/rm_repl
 const char* const kRecordedTrace = GAME_SOURCE_DIR "/tests/fixtures/replay/dev_stage.trace";
 const char* const kNewTrace = GAME_BINARY_DIR "/replay/dev_stage.trace";
 
-constexpr uint64_t kSeed = 20240601;  // the gameplay generator's seed for the whole replay
-constexpr int kTraceEvery = 10;       // frames between two lines of the trace
-constexpr int kPictureEvery = 30;     // frames between two pictures with REPLAY_PNG
+constexpr uint64_t kSeed = 20240601;         // the gameplay generator's seed for the whole replay
+constexpr uint64_t kEffectsSeed = 20240602;  // the effects generator's
+constexpr int kTraceEvery = 10;              // frames between two lines of the trace
+constexpr int kPictureEvery = 30;            // frames between two pictures with REPLAY_PNG
 
 // The keys of the game's default bindings the script holds.
 enum Key : unsigned {
@@ -151,9 +152,10 @@ class Replay {
         stage = room.id;
         w.add_room(std::move(room));
         EXPECT_TRUE(w.start_room(game::kFirstRoom));
-        // The start-up has run: fix the generator it seeded from the clock, and go to the
+        // The start-up has run: fix the generators it seeded from the clock, and go to the
         // fixture instead.
         w.random().reseed(kSeed);
+        w.effects_random().reseed(kEffectsSeed);
         EXPECT_TRUE(w.goto_room(stage));
     }
     rt::World& world() { return h_->world(); }

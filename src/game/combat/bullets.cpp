@@ -65,7 +65,8 @@ rt::Instance* spark(rt::World& w, double x, double y) {
     rt::Instance* s = w.create(kEffGunblaze, x, y);
     if (!s) return nullptr;
     const rt::SpriteRegistry& sprites = w.sprites();
-    s->sprite_index = w.random().choose({sprites.find(kSprHitFlashA), sprites.find(kSprHitFlashB)});
+    s->sprite_index =
+        w.effects_random().choose({sprites.find(kSprHitFlashA), sprites.find(kSprHitFlashB)});
     return s;
 }
 
@@ -123,7 +124,7 @@ void leave_trail(LazerFire& b) {
     if (b.trail == rt::kNone) return;
     if (b.trail_freq != 1 && std::fmod(b.step, 2) != 1) return;
     rt::World& w = b.world();
-    rt::Random& r = w.random();
+    rt::Random& r = w.effects_random();
     rt::Instance* t = nullptr;
     if (b.trail_random == 0) {
         t = w.create(kLazerTrail, b.x, b.y);

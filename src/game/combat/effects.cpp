@@ -45,7 +45,7 @@ bool playable(const rt::Instance& i) {
 // --- fragment --------------------------------------------------------------------------------
 
 void Fragment::on_create() {
-    rt::Random& r = world().random();
+    rt::Random& r = world().effects_random();
     gravity = kFragGravityBase + r.random(kFragGravityRandom);
     gravity_direction = kFragGravityDirBase + r.random(kFragGravityDirRandom);
     image_speed = 0;
@@ -68,7 +68,7 @@ bool Fragment::bounces() {
 
 void Fragment::leave_trail() {
     rt::World& w = world();
-    rt::Random& r = w.random();
+    rt::Random& r = w.effects_random();
     rt::Instance* t = w.create(kLazerTrail, x + r.range(-kTrailScatter, kTrailScatter),
                                y + r.range(-kTrailScatter, kTrailScatter));
     if (!t) return;
@@ -187,7 +187,7 @@ rt::Instance* spr_gun_hit(rt::World& world, double x, double y, int angle, doubl
     }
     rt::Instance* f = world.create(kEffGunblaze, x, y);
     if (!f) return nullptr;
-    rt::Random& r = world.random();
+    rt::Random& r = world.effects_random();
     const rt::SpriteRegistry& s = world.sprites();
     if (angle == kDiagonal) {
         f->sprite_index = r.choose({s.find(kSprHitFlashDiagA), s.find(kSprHitFlashDiagB)});

@@ -121,7 +121,7 @@ rt::SpriteId puff_sprite(const rt::World& w, int puff) {
 }
 
 double flip(rt::World& w) {
-    return w.random().choose({-1.0, 1.0});
+    return w.effects_random().choose({-1.0, 1.0});
 }
 
 // A one-shot animation at (x, y).
@@ -145,7 +145,7 @@ rt::Instance* fragment(rt::World& w, double x, double y, rt::SpriteId spr, doubl
 }
 
 void make_puffs(rt::World& w, const SizeRow& row, double x, double y) {
-    rt::Random& r = w.random();
+    rt::Random& r = w.effects_random();
     for (const PuffGroup& g : row.puffs) {
         const rt::SpriteId spr = puff_sprite(w, g.puff);
         for (int i = 0; i < g.count; ++i) {
@@ -169,7 +169,7 @@ void make_puffs(rt::World& w, const SizeRow& row, double x, double y) {
 
 // Five chains of six pieces; the first piece of a chain starts furthest out.
 void make_big_debris(rt::World& w, double x, double y) {
-    rt::Random& r = w.random();
+    rt::Random& r = w.effects_random();
     const rt::SpriteId spr = w.sprites().find(kSprBigDebris);
     for (int i = 0; i < kChains; ++i) {
         const double heading = i * kChainSpacing + kChainFirst;
@@ -195,7 +195,7 @@ void make_big_debris(rt::World& w, double x, double y) {
 }
 
 void make_debris(rt::World& w, const SizeRow& row, double x, double y, double factor) {
-    rt::Random& r = w.random();
+    rt::Random& r = w.effects_random();
     const int white = static_cast<int>(std::lround(kWhiteDebris * factor));
     const rt::SpriteId white_spr = w.sprites().find(kSprDebrisWhite);
     for (int i = 0; i < white; ++i)
@@ -217,7 +217,7 @@ void make_debris(rt::World& w, const SizeRow& row, double x, double y, double fa
 }
 
 void make_arms(rt::World& w, const SizeRow& row, double x, double y) {
-    rt::Random& r = w.random();
+    rt::Random& r = w.effects_random();
     const rt::SpriteId spr = w.sprites().find(kSprExplodeArm);
     int choices = 0;
     while (choices < static_cast<int>(row.arm_steps.size()) && row.arm_steps[choices] > 0)
@@ -242,7 +242,7 @@ void make_arms(rt::World& w, const SizeRow& row, double x, double y) {
 }
 
 void make_smoke(rt::World& w, int size, double x, double y, double factor) {
-    rt::Random& r = w.random();
+    rt::Random& r = w.effects_random();
     int n = static_cast<int>(std::lround(r.random(size / 5.0) * factor));
     if (n == 1) n = 2;
     if (n <= 0) return;
@@ -288,7 +288,7 @@ bool create_explosion(rt::World& world, int size, double x, double y, double deb
 void lazer_explode(rt::Instance& at, double aim, double range, rt::SpriteId debris1,
                    rt::SpriteId debris2, int expsz) {
     rt::World& w = at.world();
-    rt::Random& r = w.random();
+    rt::Random& r = w.effects_random();
     const double x = at.x, y = at.y;
     if (rt::Instance* spark = w.create(kThingEndAnimation, x, y))
         spark->sprite_index = w.sprites().find(kSprBulletHit);
@@ -318,7 +318,7 @@ void Exploder::on_step() {
     rt::World& w = world();
     step += 1;
     if (std::fmod(step, explodeEvery) == 0) {
-        rt::Random& r = w.random();
+        rt::Random& r = w.effects_random();
         const double dist = r.random(expRadius);
         const double dir = r.random(360);
         rt::Instance* b =
@@ -384,7 +384,7 @@ void BossExplode::on_step() {
     step += 1;
     const int s = static_cast<int>(step);
     if (s == 1 || s % kBossEvery == 0) {
-        rt::Random& r = w.random();
+        rt::Random& r = w.effects_random();
         create_explosion(w, static_cast<int>(sz), x, y, kBossCentreDebris);
         for (int i = 0; i < kBossRingCount; ++i) {
             const double dist = kBossRingBase + r.random(kBossRingRandom);

@@ -48,7 +48,7 @@ void player_lost(Player& p) {
 
 void make_gibs(rt::World& w, double x, double y, rt::SpriteId spr, double frame, double speed,
                double speed_range) {
-    rt::Random& r = w.random();
+    rt::Random& r = w.effects_random();
     for (int i = 0; i < kGibCount; ++i) {
         rt::Instance* f = w.create(kFragment, x, y);
         if (!f) return;
@@ -79,7 +79,7 @@ bool player_take_hit(Player& p, double direction, EnemyParent* attacker) {
     st.player_hits = p.hits;
     st.play_ladder = 0;
 
-    rt::Random& r = w.random();
+    rt::Random& r = w.effects_random();
     if (!melee)
         spark(w, kSprPlayerHitEffect, p.x + kHitEffectDx + r.random(kHitEffectDxRange),
               p.y + kHitEffectDy - r.random(kHitEffectDyRange));
@@ -112,6 +112,7 @@ bool player_take_hit(Player& p, double direction, EnemyParent* attacker) {
 bool player_check_dead(Player& p, double direction) {
     if (p.destroyed() || p.hits > 0) return false;
     rt::World& w = p.world();
+    // The body is drawn from the gameplay generator: the camera follows it.
     rt::Random& r = w.random();
     if (auto* body = w.create_as<HumanDead>(kHumanDeadPlayer, p.x, p.y)) {
         body->sliding = 0;
@@ -128,7 +129,7 @@ bool player_check_dead(Player& p, double direction) {
     }
     if (rt::Instance* gun = w.create(kEnemyDroppedGun, p.x, p.y - kGunRise)) {
         gun->sprite_index = p.dropped_gun_spr;
-        gun->set_motion(kGunDir + r.random(kGunDirRandom), kGunSpeed);
+        gun->set_motion(kGunDir + w.effects_random().random(kGunDirRandom), kGunSpeed);
         gun->gravity = p.grav * kGunGravityShare;
     }
     player_lost(p);

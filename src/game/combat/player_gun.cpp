@@ -221,7 +221,7 @@ void shell_case(Player& p, double y) {
     rt::World& w = p.world();
     rt::Instance* c = w.create(kFragment, p.x + kLevelForward * p.dir, y);
     if (!c) return;
-    rt::Random& r = w.random();
+    rt::Random& r = w.effects_random();
     c->sprite_index = w.sprites().find(kSprShellCase);
     c->set_hspeed(-p.dir * (kShellSpeed + r.random(kShellSpeedRandom)));
     c->set_vspeed(-kShellRise - r.random(kShellRiseRandom));

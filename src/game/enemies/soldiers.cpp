@@ -397,7 +397,8 @@ void enemy1_hit(EnemyParent& enemy, bool hurt) {
     auto* e = dynamic_cast<HumanEnemy*>(&enemy);
     if (!e || e->destroyed()) return;
     rt::World& w = e->world();
-    rt::Random& r = w.random();
+    // The body and what it throws off are looks only.
+    rt::Random& r = w.effects_random();
     e->checkladder = kHitLadderCheck;
     e->justhit = kJustHit;
     if (hurt) e->hits -= 1;

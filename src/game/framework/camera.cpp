@@ -80,7 +80,8 @@ void ViewFollower::on_step() {
     cx = hold(cx, 0, w.room_width - vw);
     cy = hold(cy, 0, w.room_height - vh);
 
-    // The shake comes after the clamp and stays in the view's position for the next frame.
+    // The shake comes after the clamp and stays in the view's position for the next frame. It
+    // draws from the gameplay generator: the view decides where shots and sight probes stop.
     if (gs.opt.opt_screenshake == 1 && gs.screenshake > 0) {
         const double reach = gs.screenshake * kShakeFactor;
         const double ox = w.random().random(reach);

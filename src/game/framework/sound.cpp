@@ -64,7 +64,7 @@ bool is_explosion(int id) {
 
 // Picks one of the entry's resources with equal chances.
 int pick(rt::World& world, const SfxEntry& e) {
-    int i = static_cast<int>(world.random().random(e.count));
+    int i = static_cast<int>(world.effects_random().random(e.count));
     if (i >= e.count) i = e.count - 1;
     return e.sounds[i];
 }
@@ -182,14 +182,15 @@ void play_voice_alert(rt::Instance& caller, int voice, rt::SoundHandle& voice_sn
 void play_voice_hit(rt::Instance& caller, int voice, rt::SoundHandle& voice_snd) {
     if (!valid_set(voice)) return;
     const SoundState& snd = state(caller.world()).sound;
-    const int line = caller.world().random().choose({snd.voice_hit1[voice], snd.voice_hit2[voice]});
+    const int line =
+        caller.world().effects_random().choose({snd.voice_hit1[voice], snd.voice_hit2[voice]});
     play_voice_sound(caller, line, voice_snd);
 }
 
 void play_voice_dead(rt::Instance& caller, int voice, rt::SoundHandle& voice_snd) {
     if (!valid_set(voice)) return;
     const SoundState& snd = state(caller.world()).sound;
-    const int line = caller.world().random().choose(
+    const int line = caller.world().effects_random().choose(
         {snd.voice_dead1[voice], snd.voice_dead2[voice], snd.voice_dead3[voice]});
     play_voice_sound(caller, line, voice_snd);
 }

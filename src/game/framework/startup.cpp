@@ -47,6 +47,7 @@ void init_globals(GameState& gs) {
 void init(rt::World& world) {
     GameState& gs = state(world);
     world.random().seed_from_clock();
+    world.effects_random().seed_from_clock();
     gs.sw = BuildSwitches{};
     gs.TOT_LIVES = 3;
     gs.PLAYER_TOTAL_HITS = 3;

@@ -218,8 +218,8 @@ std::string randomize_text(rt::World& world, const std::string& text) {
         if (kept_in_scramble(c)) {
             out += c;
         } else {
-            out +=
-                static_cast<char>('A' + std::lround(world.random().random(kScrambleLetterRange)));
+            out += static_cast<char>(
+                'A' + std::lround(world.effects_random().random(kScrambleLetterRange)));
         }
     }
     return out;

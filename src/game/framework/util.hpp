@@ -90,7 +90,7 @@ std::string pad_left_space(const std::string& text, int width);
 std::string pad_left_space(double value, int width);
 
 // A text of the same number of characters in which every character but space, ",", "." and
-// "_" becomes a random capital from the world's generator ("A" and "Z" half as often as the
+// "_" becomes a random capital from the effects generator ("A" and "Z" half as often as the
 // others). A character written as several UTF-8 bytes becomes one capital.
 std::string randomize_text(rt::World& world, const std::string& text);
 

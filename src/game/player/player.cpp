@@ -61,7 +61,7 @@ bool Player::level_clear_pose() {
         rt::World& w = world();
         if (rt::Instance* hat = w.create(kEnemyDroppedGun, x, y - kHatRise)) {
             hat->sprite_index = hatspr;
-            hat->set_motion(w.random().choose({kHatDirRight, kHatDirLeft}), kHatSpeed);
+            hat->set_motion(w.effects_random().choose({kHatDirRight, kHatDirLeft}), kHatSpeed);
             hat->gravity = grav * kHatGravityShare;
         }
         hatspr = rt::kNone;
