@@ -16,11 +16,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "game/combat/effects.hpp"
+#include "game/combat/explosions.hpp"
 #include "game/enemies/enemy_base.hpp"
 #include "game/enemies/soldiers.hpp"
 #include "game/framework/startup.hpp"
@@ -195,11 +198,13 @@ struct Played {
     int life_lost = -1;          // a body lost
     int delivered_again = -1;    // the hero back on the stage after losing a body
     int stage_clear = -1;        // no sniper left
+    double next_draw = -1;       // the gameplay generator's next draw after the last frame
 };
 
 // Plays the script through; `pictures`, when not empty, is a folder for a picture of every
-// kPictureEvery-th frame.
-Played play(const std::string& pictures) {
+// kPictureEvery-th frame; `extra`, when given, runs after every frame.
+Played play(const std::string& pictures,
+            const std::function<void(rt::World&, int frame)>& extra = {}) {
     Replay r(!pictures.empty());
     rt::World& w = r.world();
     Played out;
@@ -229,7 +234,9 @@ Played play(const std::string& pictures) {
         hits = p ? p->hits : 0;
         hero = p ? p->id : rt::kNoone;
         lives = r.gs.stage.lives;
+        if (extra) extra(w, frame);
     }
+    out.next_draw = w.random().random(1);
     EXPECT_EQ(w.room(), r.stage);
     for (const std::string& m : r.messages) ADD_FAILURE() << "reported: " << m;
     return out;
@@ -284,6 +291,39 @@ TEST(Replay, DevelopmentStagePlaysAsRecorded) {
                   << "\n  now:      " << (i < trace.size() ? trace[i] : "(end)")
                   << "\nthe new trace is in " << kNewTrace
                   << "; copy it over the recorded one if the change is meant";
+}
+
+// Effects made on top of the script's own (explosions with their debris, smoke and sound, shot
+// flashes) leave the snipers' choices and the gameplay generator as they were. The added
+// explosions do not shake the screen: the shake moves the view, which decides where the
+// snipers see and shoot.
+TEST(Replay, AddedEffectsChangeNoGameplayDraw) {
+    constexpr int kEffectEvery = 20;  // frames between two added bursts
+    const Played plain = play("");
+    int bursts = 0;
+    const Played busy = play("", [&bursts](rt::World& w, int frame) {
+        if (frame % kEffectEvery != 0) return;
+        game::GameState& gs = game::state(w);
+        gs.sw.black_smoke = true;
+        const double shake_off = gs.stage.temp_screenshake_off;
+        gs.stage.temp_screenshake_off = 1;
+        const rt::Instance* p = w.first(game::kPlayer);
+        const double x = p ? p->x : w.room_width / 2, y = p ? p->y : w.room_height / 2;
+        EXPECT_TRUE(game::create_explosion(w, 32, x, y - 8, 1));
+        game::spr_gun_hit(w, x + 20, y - 8, 0, 1);
+        gs.stage.temp_screenshake_off = shake_off;
+        gs.sw.black_smoke = false;
+        ++bursts;
+    });
+    ASSERT_GT(bursts, 100);
+    // Every line but the count of instances alive, which the added effects raise.
+    auto without_count = [](std::string line) { return line.substr(0, line.rfind(" N ")); };
+    ASSERT_EQ(plain.trace.size(), busy.trace.size());
+    for (size_t i = 0; i < plain.trace.size(); ++i)
+        ASSERT_EQ(without_count(plain.trace[i]), without_count(busy.trace[i])) << "line " << i + 1;
+    EXPECT_NE(plain.trace.back(), busy.trace.back());  // the effects were there
+    EXPECT_EQ(plain.stage_clear, busy.stage_clear);
+    EXPECT_EQ(plain.next_draw, busy.next_draw);
 }
 
 }  // namespace
