@@ -1,5 +1,7 @@
 // Starts the game in a window.
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "game/framework/data_dir.hpp"
 #include "game/framework/startup.hpp"
@@ -12,7 +14,13 @@ int main(int argc, char** argv) {
     rt::SpriteRegistry sprites;
     std::string error;
     if (!game::register_kinds(kinds, error)) {
-        std::fprintf(stderr, "kinds: %s\n", error.c_str());
+        // One line per fault, each naming the kinds it concerns.
+        size_t from = 0;
+        while (from <= error.size()) {
+            const size_t end = std::min(error.find('\n', from), error.size());
+            std::fprintf(stderr, "kinds: %s\n", error.substr(from, end - from).c_str());
+            from = end + 1;
+        }
         return 1;
     }
     const std::string assets = game::asset_dir();

@@ -8,9 +8,21 @@ KindRegistry::KindRegistry() = default;
 
 KindInfo* KindRegistry::add(KindId id, const std::string& name, KindId parent,
                             InstanceFactory factory) {
-    if (id < 0 || name.empty() || !factory) return nullptr;
-    if (static_cast<size_t>(id) < by_id_.size() && by_id_[id]) return nullptr;
-    if (by_name_.count(name)) return nullptr;
+    const std::string which = "kind " + std::to_string(id) + " '" + name + "'";
+    if (id < 0 || name.empty() || !factory) {
+        fault(which + (id < 0         ? " has a negative number"
+                       : name.empty() ? " has no name"
+                                      : " has no class to make it"));
+        return nullptr;
+    }
+    if (static_cast<size_t>(id) < by_id_.size() && by_id_[id]) {
+        fault(which + " takes the number of kind '" + by_id_[id]->name + "'");
+        return nullptr;
+    }
+    if (auto same = by_name_.find(name); same != by_name_.end()) {
+        fault(which + " takes the name of kind " + std::to_string(same->second));
+        return nullptr;
+    }
     auto info = std::make_unique<KindInfo>();
     info->id = id;
     info->name = name;
@@ -34,14 +46,31 @@ void KindRegistry::add_collision(KindId kind, KindId other, CollisionHandler fn)
         }
         k->own_collisions.emplace_back(other, std::move(fn));
         finalised_ = false;
+    } else {
+        fault("a collision with kind " + std::to_string(other) + " is given to kind " +
+              std::to_string(kind) + ", which is not registered");
     }
 }
 
 void KindRegistry::add_setting(KindId kind, const std::string& name, SettingField field) {
-    if (KindInfo* k = get_mut(kind)) k->own_settings[name] = std::move(field);
+    if (KindInfo* k = get_mut(kind))
+        k->own_settings[name] = std::move(field);
+    else
+        fault("the setting '" + name + "' is given to kind " + std::to_string(kind) +
+              ", which is not registered");
+}
+
+void KindRegistry::fault(const std::string& message) {
+    faults_.push_back(message);
+    finalised_ = false;
 }
 
 bool KindRegistry::finalise(std::string& error) {
+    if (!faults_.empty()) {
+        error.clear();
+        for (const std::string& f : faults_) error += (error.empty() ? "" : "\n") + f;
+        return false;
+    }
     const size_t n = by_id_.size();
     // Ancestors, with loop and unknown-parent checks.
     for (auto& k : kinds_) {

@@ -12,6 +12,7 @@
 //  * an event order that puts a kind's events before or after others within each phase.
 #pragma once
 
+#include <any>
 #include <functional>
 #include <map>
 #include <memory>
@@ -45,10 +46,14 @@ struct KindInfo {
     int event_order = 0;  // lower runs earlier within every phase; equal: creation order
     int default_depth = 0;
     SpriteId default_sprite = kNone;
+    // The sprite looked up by name when an instance is made and `default_sprite` is kNone, so
+    // kinds registered before the sprites are loaded still start with theirs.
+    std::string default_sprite_name;
     bool create_first = false;  // runs create before the other placed instances of a room
     std::vector<KindId> also_found_as;
     std::vector<std::pair<KindId, CollisionHandler>> own_collisions;
     std::map<std::string, SettingField> own_settings;
+    std::any game_data;  // what the game keeps for the kind; the runtime never reads it
 
     // Filled by KindRegistry::finalise.
     std::vector<KindId> ancestors;  // itself first, then parent, grandparent...
@@ -60,7 +65,8 @@ public:
     KindRegistry();
 
     // Registers a kind whose instances are made by `factory`. Returns the entry to fill in.
-    // Fails (returns nullptr) for a negative id, an id or name already used.
+    // Fails (returns nullptr, and records a fault that finalise reports) for a negative id, an
+    // empty name, no factory, or an id or name already used.
     KindInfo* add(KindId id, const std::string& name, KindId parent, InstanceFactory factory);
     template <class T>
     KindInfo* add(KindId id, const std::string& name, KindId parent) {
@@ -74,6 +80,7 @@ public:
             fn(static_cast<Self&>(s), static_cast<Other&>(o));
         });
     }
+    // A collision given to a kind that is not registered is recorded as a fault.
     void add_collision(KindId kind, KindId other, CollisionHandler fn);
 
     // Declares room settings of `kind` bound to members of its class T.
@@ -101,10 +108,17 @@ public:
         f.owned_kind = owned_kind;
         add_setting(kind, name, std::move(f));
     }
+    // A setting given to a kind that is not registered is recorded as a fault.
     void add_setting(KindId kind, const std::string& name, SettingField field);
 
+    // Records a fault found while registering (by the registry or by the game's own checks);
+    // finalise fails while any is recorded.
+    void fault(const std::string& message);
+    const std::vector<std::string>& faults() const { return faults_; }
+
     // Computes ancestors, inherited collisions and query matches. Call after every add.
-    // Returns false and fills `error` when a parent is unknown or the parents form a loop.
+    // Returns false and fills `error` (one line per fault) when registering recorded faults,
+    // a parent is unknown or the parents form a loop.
     bool finalise(std::string& error);
     bool finalised() const { return finalised_; }
 
@@ -139,6 +153,7 @@ private:
     std::vector<int> slot_;                      // id -> position in kinds_, -1 for none
     std::vector<bool> match_;                    // [query slot * kind count + kind slot]
     std::vector<std::vector<KindId>> matching_;  // [query id] -> kinds
+    std::vector<std::string> faults_;
     bool finalised_ = false;
 };
 

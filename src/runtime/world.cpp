@@ -80,6 +80,8 @@ Instance* World::make(KindId kind, double x, double y, const std::string& layer,
     p->y = p->yprevious = p->ystart = y;
     p->depth = info->default_depth;
     p->sprite_index = info->default_sprite;
+    if (p->sprite_index == kNone && !info->default_sprite_name.empty())
+        p->sprite_index = sprites_.find(info->default_sprite_name);
     owned_.push_back(std::move(inst));
     index_insert(p);
     if (with_create) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "runtime/instance.hpp"
 
 namespace {
@@ -60,22 +63,69 @@ TEST(KindRegistry, CollisionsInheritUnlessTheChildDeclaresItsOwn) {
     EXPECT_TRUE(r.get(kCraft)->collisions.empty());
 }
 
-TEST(KindRegistry, RejectsBadRegistrations) {
-    rt::KindRegistry r;
-    EXPECT_NE(r.add<Base>(1, "a", rt::kNone), nullptr);
-    EXPECT_EQ(r.add<Base>(1, "b", rt::kNone), nullptr);   // id taken
-    EXPECT_EQ(r.add<Base>(2, "a", rt::kNone), nullptr);   // name taken
-    EXPECT_EQ(r.add<Base>(-3, "c", rt::kNone), nullptr);  // negative id
-    r.add<Base>(7, "orphan", 99);
-    std::string err;
-    EXPECT_FALSE(r.finalise(err));
-    EXPECT_NE(err.find("orphan"), std::string::npos);
+// Every fault made while registering stops finalise with a message naming the kinds it
+// concerns; the kind already registered stays as it was.
+TEST(KindRegistry, FaultsStopFinaliseNamingTheKinds) {
+    struct WithHits : rt::Instance {
+        double hits = 0;
+    };
+    struct Case {
+        const char* what;
+        void (*fault)(rt::KindRegistry&);
+        std::vector<std::string> named;  // each appears in the message
+    };
+    const Case cases[] = {
+        {"number used twice",
+         [](rt::KindRegistry& r) { r.add<Base>(1, "second", rt::kNone); },
+         {"'first'", "'second'", "1"}},
+        {"name used twice",
+         [](rt::KindRegistry& r) { r.add<Base>(2, "first", rt::kNone); },
+         {"'first'", "2", "1"}},
+        {"negative number",
+         [](rt::KindRegistry& r) { r.add<Base>(-3, "c", rt::kNone); },
+         {"'c'", "negative"}},
+        {"unknown parent",
+         [](rt::KindRegistry& r) { r.add<Base>(7, "orphan", 99); },
+         {"'orphan'", "99"}},
+        {"setting of an unknown kind",
+         [](rt::KindRegistry& r) { r.setting<WithHits>(42, "hits", &WithHits::hits); },
+         {"'hits'", "42", "not registered"}},
+        {"collision of an unknown kind",
+         [](rt::KindRegistry& r) { r.add_collision(42, 1, [](rt::Instance&, rt::Instance&) {}); },
+         {"42", "not registered"}},
+        {"fault found by the game",
+         [](rt::KindRegistry& r) { r.fault("kind 'x' is wrong"); },
+         {"'x'"}},
+    };
+    for (const Case& c : cases) {
+        rt::KindRegistry r;
+        ASSERT_NE(r.add<WithHits>(1, "first", rt::kNone), nullptr);
+        c.fault(r);
+        std::string err;
+        EXPECT_FALSE(r.finalise(err)) << c.what;
+        for (const std::string& name : c.named)
+            EXPECT_NE(err.find(name), std::string::npos) << c.what << ": " << err;
+        EXPECT_EQ(r.name(1), "first") << c.what;
+    }
 
     rt::KindRegistry loop;
     loop.add<Base>(1, "x", 2);
     loop.add<Base>(2, "y", 1);
+    std::string err;
     EXPECT_FALSE(loop.finalise(err));
     EXPECT_NE(err.find("loop"), std::string::npos);
+}
+
+// Two faults give two lines.
+TEST(KindRegistry, EveryFaultIsReported) {
+    rt::KindRegistry r;
+    r.add<Base>(1, "a", rt::kNone);
+    r.add<Base>(1, "b", rt::kNone);
+    r.add<Base>(2, "a", rt::kNone);
+    std::string err;
+    EXPECT_FALSE(r.finalise(err));
+    EXPECT_NE(err.find("'b'"), std::string::npos) << err;
+    EXPECT_NE(err.find('\n'), std::string::npos) << err;
 }
 
 TEST(KindRegistry, SettingsAreInherited) {

@@ -137,8 +137,8 @@ void ViewBoxControl::on_step() {
 }
 
 void register_camera_kinds(rt::KindRegistry& kinds) {
-    kinds.add<ViewFollower>(kViewFollower, "view_follower", rt::kNone)->event_order =
-        kCameraEventOrder;
+    if (rt::KindInfo* k = kinds.add<ViewFollower>(kViewFollower, "view_follower", rt::kNone))
+        k->event_order = kCameraEventOrder;
     kinds.add<ViewBoxControl>(kViewBoxControl, "view_box_control", rt::kNone);
     kinds.add<Marker>(kViewBox, "view_box", rt::kNone);
     kinds.add<Marker>(kCameraFollow, "camera_follow", rt::kNone);

@@ -183,8 +183,9 @@ void init_level(rt::World& world, rt::Instance& control) {
 }
 
 void register_stage_setup_kinds(rt::KindRegistry& kinds) {
-    kinds.add<RoomControl>(kRoomControl, "room_control", rt::kNone)->create_first = true;
-    kinds.add<RoomInit>(kRoomInit, "room_init", rt::kNone)->create_first = true;
+    for (rt::KindInfo* k : {kinds.add<RoomControl>(kRoomControl, "room_control", rt::kNone),
+                            kinds.add<RoomInit>(kRoomInit, "room_init", rt::kNone)})
+        if (k) k->create_first = true;
 }
 
 }  // namespace game

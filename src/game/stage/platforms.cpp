@@ -79,12 +79,6 @@ void Platform::on_draw() {
     platform_draw(*this);
 }
 
-void PlatformPiece::on_create() {
-    Solid::on_create();
-    for (const PieceDef& p : kPieces)
-        if (p.kind == kind) sprite_index = world().sprites().find(std::string("spr_") + p.name);
-}
-
 void platform_draw(Solid& plat) {
     rt::Graphics* g = plat.world().graphics();
     if (!g) return;
@@ -177,7 +171,11 @@ void platforms_combine(rt::World& world) {
 }
 
 void register_platform_kinds(rt::KindRegistry& kinds) {
-    for (const PieceDef& p : kPieces) kinds.add<PlatformPiece>(p.kind, p.name, kPlatformBase);
+    // Each piece starts with its sprite when it is made, so the creates of instances placed
+    // before it find it.
+    for (const PieceDef& p : kPieces)
+        if (rt::KindInfo* k = kinds.add<PlatformPiece>(p.kind, p.name, kPlatformBase))
+            k->default_sprite_name = std::string("spr_") + p.name;
 }
 
 }  // namespace game

@@ -49,11 +49,9 @@ class Platform : public Solid {
     void on_draw() override;
 };
 
-// A placed piece: a platform with its kind's own one-cell sprite.
-class PlatformPiece : public Platform {
-  public:
-    void on_create() override;
-};
+// A placed piece: a platform with its kind's own one-cell sprite, which it has from the
+// moment it is made.
+class PlatformPiece : public Platform {};
 
 // Draws a platform as its `draw_type` says (see Platform). Needs the world's graphics; does
 // nothing without them.

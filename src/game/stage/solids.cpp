@@ -19,25 +19,18 @@ namespace {
 constexpr rt::KindId kFirstWallKind = 1350;
 constexpr int kWallKinds = 6;
 
-class Wall : public Solid {
-public:
-    void on_create() override {
-        Solid::on_create();
-        const int n = kind - kFirstWallKind + 1;
-        sprite_index = world().sprites().find("spr_wall_" + std::to_string(n));
-    }
-};
-
-class LadderPiece : public Ladder {
-public:
-    void on_create() override { sprite_index = world().sprites().find("spr_ladder"); }
-};
+class Wall : public Solid {};
 }  // namespace
 
+// Every wall and ladder section starts with its sprite, and so its mask, when it is made: a
+// placed one is found by the creates of the instances placed before it in the room.
 void register_solid_kinds(rt::KindRegistry& kinds) {
     for (int n = 1; n <= kWallKinds; ++n)
-        kinds.add<Wall>(kFirstWallKind + n - 1, "wall_" + std::to_string(n), kWallParent);
-    kinds.add<LadderPiece>(kLadderPiece, "ladder_1", kLadder);
+        if (rt::KindInfo* k =
+                kinds.add<Wall>(kFirstWallKind + n - 1, "wall_" + std::to_string(n), kWallParent))
+            k->default_sprite_name = "spr_wall_" + std::to_string(n);
+    if (rt::KindInfo* k = kinds.add<Ladder>(kLadderPiece, "ladder_1", kLadder))
+        k->default_sprite_name = "spr_ladder";
     kinds.add<Solid>(kAllPlatWalls, "all_plat_walls", rt::kNone);
     kinds.add<Platform>(kPlatformBase, "platform_base", kAllPlatWalls);
     kinds.add<Solid>(kWallParent, "wall_parent", kAllPlatWalls);
