@@ -8,6 +8,8 @@
 
 #include "game/framework/state.hpp"
 #include "game/kinds.hpp"
+#include "game/stage/platforms.hpp"
+#include "game/stage/solids.hpp"
 #include "runtime/headless.hpp"
 
 namespace {
@@ -122,6 +124,84 @@ TEST_F(UtilFixture, GetCollisionNoReturnsTheLastPositionStillOnTheSolid) {
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(game::get_collision_no(*probe, c.x, c.y, c.dx, c.dy, kSolid), c.want)
+            << c.what;
+    }
+}
+
+// The game's solids and platform pieces, with a measuring probe 16 px square, its origin at
+// the middle of its top (a crusher's shape). Walls are 16 px cells scaled to size; three
+// touching platform pieces at (200, 120) are merged into one platform 24 by 8.
+struct MeasureFixture : ::testing::Test {
+    static constexpr rt::KindId kMeasurer = 5000;
+    static constexpr rt::SpriteId kSprMeasurer = 1, kSprCell = 2, kSprPiece = 3, kSprMerged = 4;
+    rt::KindRegistry kinds;
+    rt::SpriteRegistry sprites;
+    game::GameState gs;
+    std::unique_ptr<rt::Headless> h;
+    rt::Instance* probe = nullptr;
+
+    void SetUp() override {
+        game::register_solid_kinds(kinds);
+        game::register_platform_kinds(kinds);
+        kinds.add<rt::Instance>(kMeasurer, "measurer", rt::kNone);
+        std::string err;
+        ASSERT_TRUE(kinds.finalise(err)) << err;
+        sprites.add(sprite(kSprMeasurer, 16, 16, 8, 0));
+        sprites.add(sprite(kSprCell, 16, 16, 0, 0));
+        rt::SpriteInfo piece = sprite(kSprPiece, 8, 8, 0, 0);
+        piece.name = "spr_plat_g1_a";
+        sprites.add(piece);
+        rt::SpriteInfo merged = sprite(kSprMerged, 8, 8, 0, 0);
+        merged.name = "spr_plat_g1_merged";
+        sprites.add(merged);
+        h = std::make_unique<rt::Headless>(kinds, sprites, 360, 202, false);
+        game::bind_state(world(), gs);
+        game::init_plat_groups(gs);
+        world().set_room_size(kRoomW, kRoomH);
+        wall(0, 0, 25, 2);     // the ceiling: rows 0 to 32
+        wall(0, 200, 25, 2);   // the floor: rows 200 to 232
+        wall(350, 60, -1, 1);  // a mirrored wall: columns 334 to 350, rows 60 to 76
+        for (double x : {200, 208, 216}) world().create(game::kPlatG1A, x, 120);
+        game::platforms_combine(world());
+        probe = world().create(kMeasurer, 0, 0);
+        probe->sprite_index = kSprMeasurer;
+    }
+    rt::World& world() { return h->world(); }
+    void wall(double x, double y, double xscale, double yscale) {
+        rt::Instance* w = world().create(game::kWallParent, x, y);
+        w->sprite_index = kSprCell;
+        w->image_xscale = xscale;
+        w->image_yscale = yscale;
+    }
+};
+
+TEST_F(MeasureFixture, MeasureToSolidFindsTheMaskEdgeAhead) {
+    ASSERT_EQ(world().count(game::kPlatformBase), 1);  // the pieces were merged
+    struct Case {
+        const char* what;
+        double x, y, dx, dy;
+        double want;
+    };
+    const Case cases[] = {
+        {"down from the ceiling it hangs from: the floor", 50, 24, 0, 1, 200},
+        {"up, pushed into the ceiling: the ceiling's scaled bottom", 50, 24, 0, -1, 32},
+        {"up from a free start: the ceiling's scaled bottom", 50, 100, 0, -4, 32},
+        {"down, standing in the floor: the floor", 50, 190, 0, 1, 200},
+        {"up from inside the floor: passed over, the ceiling", 50, 190, 0, -1, 32},
+        {"down onto the merged platform", 212, 60, 0, 2, 120},
+        {"right to the merged platform's left end", 150, 118, 1, 0, 200},
+        {"left to the merged platform's right end", 300, 118, -1, 0, 224},
+        {"right from a start touching the platform", 192, 118, 1, 0, 200},
+        {"right from inside the platform, heading into it", 205, 118, 1, 0, 200},
+        {"left from inside the platform, heading away: the room edge", 205, 118, -1, 0, 0},
+        {"right to a mirrored wall's left edge", 300, 60, 1, 0, 334},
+        {"left from a mirrored wall, heading away: the room edge", 340, 60, -2, 0, 0},
+        {"right with nothing in the way: the room edge", 100, 150, 3, 0, kRoomW},
+        {"zero step", 123, 150, 0, 0, 123},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(game::measure_to_solid(*probe, c.x, c.y, c.dx, c.dy, game::kAllPlatWalls),
+                         c.want)
             << c.what;
     }
 }

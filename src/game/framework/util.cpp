@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "game/kinds.hpp"
 
@@ -102,6 +103,52 @@ double get_collision_no(rt::Instance& self, double x, double y, double dx, doubl
     for (;;) {
         if (!world.place_meeting(self, x, y, kind)) return dx != 0 ? x - dx : y - dy;
         double edge = 0;
+        if (past_room_edge(world, x, y, dx, dy, edge)) return edge;
+        x += dx;
+        y += dy;
+    }
+}
+
+namespace {
+
+// The near edge of a mask box for a probe travelling by (dx, dy).
+double near_box_edge(const rt::Box& b, double dx, double dy) {
+    if (dx > 0) return b.x1;
+    if (dx < 0) return b.x2;
+    if (dy > 0) return b.y1;
+    return b.y2;
+}
+
+// True when `solid`, overlapped by the probe's box `probe` at the start, reaches further in the
+// direction of travel than the probe does, so that the probe is heading into it.
+bool reaches_ahead(const rt::Box& solid, const rt::Box& probe, double dx, double dy) {
+    if (dx > 0) return solid.x2 > probe.x2;
+    if (dx < 0) return solid.x1 < probe.x1;
+    if (dy > 0) return solid.y2 > probe.y2;
+    return solid.y1 < probe.y1;
+}
+
+}  // namespace
+
+double measure_to_solid(rt::Instance& self, double x, double y, double dx, double dy,
+                        rt::KindId kind) {
+    if (!marching_step(dx, dy)) return x;
+    rt::World& world = self.world();
+    const rt::Box start = world.bbox_at(self, x, y);
+    std::vector<const rt::Instance*> behind;
+    for (const rt::Instance* other : world.instance_place_list(self, x, y, kind))
+        if (!reaches_ahead(world.bbox(*other), start, dx, dy)) behind.push_back(other);
+    for (;;) {
+        bool met = false;
+        double edge = 0;
+        for (const rt::Instance* other : world.instance_place_list(self, x, y, kind)) {
+            if (std::find(behind.begin(), behind.end(), other) != behind.end()) continue;
+            const double e = near_box_edge(world.bbox(*other), dx, dy);
+            const bool nearer = (dx > 0 || (dx == 0 && dy > 0)) ? e < edge : e > edge;
+            if (!met || nearer) edge = e;
+            met = true;
+        }
+        if (met) return edge;
         if (past_room_edge(world, x, y, dx, dy, edge)) return edge;
         x += dx;
         y += dy;

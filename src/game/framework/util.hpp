@@ -24,7 +24,7 @@ namespace game {
 // edge (both with its horizontal scale), down its top, up its bottom (vertical edges unscaled).
 // A probe that passes the room edge in its direction of travel returns that edge (0, room
 // width or room height). An instance without a known sprite counts as a point at its position.
-// A zero step returns x without probing.
+// A zero step returns x without probing. Creates that measure use measure_to_solid below.
 double get_collision(rt::Instance& self, double x, double y, double dx, double dy, rt::KindId kind);
 
 // Marches the caller's mask from (x, y) by (dx, dy) while it still meets `kind`, and returns
@@ -32,6 +32,20 @@ double get_collision(rt::Instance& self, double x, double y, double dx, double d
 // is not 0, else y - dy (so a free start gives the start less one step). The room edges end
 // the march as for get_collision. A zero step returns x without probing.
 double get_collision_no(rt::Instance& self, double x, double y, double dx, double dy,
+                        rt::KindId kind);
+
+// The measuring probe for creates (a crusher's travel, a flyer's box, a walker's span, a
+// track): marches the caller's mask from (x, y) by (dx, dy) a step and returns the near edge,
+// on the axis of travel, of the first instance of `kind` (or a descendant) it meets, read from
+// that instance's mask box, so both scales, mirroring and a merged platform's width count:
+// moving right its left edge, left its right edge, down its top, up its bottom (with a step on
+// both axes the horizontal one decides). Of several met at one position the nearest edge wins.
+// A solid the mask overlaps at the start is met by a probe heading into it (the solid reaches
+// further in the direction of travel than the mask does) and passed over by one heading away
+// from it: a crusher hanging from its ceiling probing down finds the floor; a block pushed into
+// its ceiling probing up finds that ceiling. The room edges end the march as for
+// get_collision. A step that is zero or not finite returns x without probing.
+double measure_to_solid(rt::Instance& self, double x, double y, double dx, double dy,
                         rt::KindId kind);
 
 // --- Motion helpers ---------------------------------------------------------------------------
