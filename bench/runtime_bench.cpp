@@ -1,5 +1,5 @@
-// Runtime benchmarks: stepping a busy room, drawing a busy frame against raw SDL, and whole
-// frames of the development stage in a window.
+// Runtime benchmarks: stepping a busy room, drawing a busy frame against raw SDL, whole
+// frames of the development stage in a window, and the replay of a recorded busy frame.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -312,6 +312,7 @@ class WindowedStage {
 
     bool ok() const { return error.empty(); }
     rt::World& world() { return *world_; }
+    rt::Graphics& graphics() { return *graphics_; }
     // The stage entered afresh and run until the hero stands at the start.
     void restart() {
         world_->random().reseed(7);
@@ -364,35 +365,70 @@ void BM_DevStageFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DevStageFrame)->Apply(frame_args)->Unit(benchmark::kMillisecond);
 
+constexpr int kExplosions = 10, kExplosionSize = 64;
+constexpr double kExplosionHeight = 0.6;  // of the view, from its top
+
+// The stage at rest again, ready for ten explosions to go off with their sounds.
+void ready_for_explosions(WindowedStage& s) {
+    s.restart();
+    game::sfx_control_init(s.gs.sound);
+    game::sound_lockouts_reset(s.gs.sound);
+    s.gs.stage.temp_explode_sound_off = 0;
+}
+
+// Ten size-64 explosions side by side across the view.
+void set_off_explosions(rt::World& w) {
+    const rt::View v = w.view;
+    for (int i = 0; i < kExplosions; ++i)
+        game::create_explosion(w, kExplosionSize, v.x + v.w * (i + 0.5) / kExplosions,
+                               v.y + v.h * kExplosionHeight, 1);
+}
+
 // The whole frame in which ten size-64 explosions go off at once in the view of the
 // development stage (about 1,400 pieces made, stepped and drawn), with the stage's outlined
 // enemies: step, both layers, compose and present. Each round starts from the stage at rest.
 void BM_TenExplosionsFrame(benchmark::State& state) {
-    constexpr int kExplosions = 10, kSize = 64;
-    constexpr double kHeight = 0.6;  // of the view, from its top
     WindowedStage s(state.range(0) != 0, static_cast<int>(state.range(1)),
                     static_cast<int>(state.range(2)), static_cast<int>(state.range(3)));
     if (!s.ok()) {
         state.SkipWithError(s.error.c_str());
         return;
     }
-    rt::World& w = s.world();
     for (auto _ : state) {
         state.PauseTiming();
-        s.restart();
-        game::sfx_control_init(s.gs.sound);
-        game::sound_lockouts_reset(s.gs.sound);
-        s.gs.stage.temp_explode_sound_off = 0;
-        const rt::View v = w.view;
+        ready_for_explosions(s);
         state.ResumeTiming();
-        for (int i = 0; i < kExplosions; ++i)
-            game::create_explosion(w, kSize, v.x + v.w * (i + 0.5) / kExplosions,
-                                   v.y + v.h * kHeight, 1);
+        set_off_explosions(s.world());
         s.frame();
     }
     state.SetLabel(s.name);
 }
 BENCHMARK(BM_TenExplosionsFrame)->Apply(frame_args)->Unit(benchmark::kMillisecond);
+
+// The drawing of that frame alone, the same work every round: its draw calls, recorded once as
+// the stage made them, made again onto the same window, then compose and present. A change to
+// the drawing is measured here on exactly the calls of a real busy frame.
+void BM_TenExplosionsReplay(benchmark::State& state) {
+    WindowedStage s(state.range(0) != 0, static_cast<int>(state.range(1)),
+                    static_cast<int>(state.range(2)), static_cast<int>(state.range(3)));
+    if (!s.ok()) {
+        state.SkipWithError(s.error.c_str());
+        return;
+    }
+    ready_for_explosions(s);
+    set_off_explosions(s.world());
+    std::vector<rt::Graphics::DrawCall> calls;
+    s.graphics().set_recorder(&calls);
+    s.frame();
+    s.graphics().set_recorder(nullptr);
+    for (auto _ : state) {
+        s.graphics().replay(calls);
+        s.graphics().present();
+    }
+    state.counters["calls"] = static_cast<double>(calls.size());
+    state.SetLabel(s.name);
+}
+BENCHMARK(BM_TenExplosionsReplay)->Apply(frame_args)->Unit(benchmark::kMillisecond);
 
 // A frame of a room holding the largest tile layer a room file may give (2,000,000 tiles of
 // 8 by 8 pixels, every one set) seen through a 360 by 202 view that moves a little each

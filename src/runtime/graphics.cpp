@@ -436,6 +436,15 @@ int Graphics::gui_height() const {
 
 void Graphics::begin_room(const View& view, Rgb clear) {
     Impl& m = *impl_;
+    if (recorder_) {
+        DrawCall& c = record(DrawCall::Kind::kBeginRoom);
+        c.view = view;
+        c.clear = clear;
+        c.display_w = m.disp_w;
+        c.display_h = m.disp_h;
+        c.gui_w = m.gui_w;
+        c.gui_h = m.gui_h;
+    }
     m.ensure_display(renderer_);
     Space s;
     const bool enabled = view.enabled && view.w > 0 && view.h > 0;
@@ -478,6 +487,7 @@ void Graphics::begin_gui() {
     // The GUI is drawn straight onto the output over the room layer, scaled into the same
     // letterbox: drawing it into a transparent layer first would apply every alpha twice.
     Impl& m = *impl_;
+    if (recorder_) record(DrawCall::Kind::kBeginGui);
     compose();
     m.layer = Impl::Layer::kGui;
     m.target_surface = -1;
@@ -568,6 +578,18 @@ void Graphics::draw_sprite(SpriteId spr, double frame, double x, double y) {
 
 void Graphics::draw_sprite_ext(SpriteId spr, double frame, double x, double y, double xscale,
                                double yscale, double angle, Rgb blend, double alpha) {
+    if (recorder_) {
+        DrawCall& c = record(DrawCall::Kind::kSprite);
+        c.sprite = spr;
+        c.frame = frame;
+        c.x = x;
+        c.y = y;
+        c.xscale = xscale;
+        c.yscale = yscale;
+        c.angle = angle;
+        c.blend = blend;
+        c.alpha = alpha;
+    }
     const SpriteInfo* s = sprites_.get(spr);
     if (!s) return;
     const int f = frame_index(*s, frame);
@@ -580,6 +602,18 @@ void Graphics::draw_sprite_ext(SpriteId spr, double frame, double x, double y, d
 
 bool Graphics::draw_sprite_outline(SpriteId spr, double frame, double x, double y, double xscale,
                                    double yscale, double angle, bool no_top, Rgb colour) {
+    if (recorder_) {
+        DrawCall& c = record(DrawCall::Kind::kOutline);
+        c.sprite = spr;
+        c.frame = frame;
+        c.x = x;
+        c.y = y;
+        c.xscale = xscale;
+        c.yscale = yscale;
+        c.angle = angle;
+        c.flag = no_top;
+        c.blend = colour;
+    }
     if (angle != 0 || std::abs(xscale) != 1 || std::abs(yscale) != 1) return false;
     const SpriteInfo* s = sprites_.get(spr);
     if (!s) return false;
@@ -605,6 +639,21 @@ void Graphics::draw_sprite_part(SpriteId spr, double frame, int left, int top, i
 void Graphics::draw_sprite_part_ext(SpriteId spr, double frame, int left, int top, int w, int h,
                                     double x, double y, double xscale, double yscale, Rgb blend,
                                     double alpha) {
+    if (recorder_) {
+        DrawCall& c = record(DrawCall::Kind::kPart);
+        c.sprite = spr;
+        c.frame = frame;
+        c.left = left;
+        c.top = top;
+        c.w = w;
+        c.h = h;
+        c.x = x;
+        c.y = y;
+        c.xscale = xscale;
+        c.yscale = yscale;
+        c.blend = blend;
+        c.alpha = alpha;
+    }
     const SpriteInfo* s = sprites_.get(spr);
     if (!s) return;
     const int f = frame_index(*s, frame);
@@ -626,6 +675,17 @@ void Graphics::draw_sprite_stretched(SpriteId spr, double frame, double x, doubl
 
 void Graphics::draw_sprite_stretched_ext(SpriteId spr, double frame, double x, double y, double w,
                                          double h, Rgb blend, double alpha) {
+    if (recorder_) {
+        DrawCall& c = record(DrawCall::Kind::kStretched);
+        c.sprite = spr;
+        c.frame = frame;
+        c.x = x;
+        c.y = y;
+        c.x2 = w;
+        c.y2 = h;
+        c.blend = blend;
+        c.alpha = alpha;
+    }
     const SpriteInfo* s = sprites_.get(spr);
     if (!s || s->width <= 0 || s->height <= 0) return;
     const int f = frame_index(*s, frame);
@@ -639,6 +699,14 @@ void Graphics::draw_sprite_stretched_ext(SpriteId spr, double frame, double x, d
 // --- Shapes ----------------------------------------------------------------------------------
 
 void Graphics::draw_rectangle(double x1, double y1, double x2, double y2, bool outline) {
+    if (recorder_) {
+        DrawCall& c = record(DrawCall::Kind::kRectangle);
+        c.x = x1;
+        c.y = y1;
+        c.x2 = x2;
+        c.y2 = y2;
+        c.flag = outline;
+    }
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
     const Space& sp = impl_->space;
@@ -662,6 +730,13 @@ void Graphics::draw_rectangle(double x1, double y1, double x2, double y2, bool o
 }
 
 void Graphics::draw_line(double x1, double y1, double x2, double y2) {
+    if (recorder_) {
+        DrawCall& c = record(DrawCall::Kind::kLine);
+        c.x = x1;
+        c.y = y1;
+        c.x2 = x2;
+        c.y2 = y2;
+    }
     const Space& sp = impl_->space;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, colour_.r, colour_.g, colour_.b, alpha_byte(alpha_));
@@ -733,6 +808,7 @@ int Graphics::surface_height(int id) const {
 }
 
 bool Graphics::surface_set_target(int id) {
+    if (recorder_) record(DrawCall::Kind::kSurfaceTarget).surface = id;
     if (!surface_exists(id)) return false;
     impl_->target_surface = id;
     impl_->retarget(renderer_);
@@ -740,11 +816,18 @@ bool Graphics::surface_set_target(int id) {
 }
 
 void Graphics::surface_reset_target() {
+    if (recorder_) record(DrawCall::Kind::kSurfaceTarget).surface = -1;
     impl_->target_surface = -1;
     impl_->retarget(renderer_);
 }
 
 void Graphics::surface_clear(int id, Rgb c, double alpha) {
+    if (recorder_) {
+        DrawCall& call = record(DrawCall::Kind::kSurfaceClear);
+        call.surface = id;
+        call.blend = c;
+        call.alpha = alpha;
+    }
     if (!surface_exists(id)) return;
     SDL_SetRenderTarget(renderer_, impl_->surfaces[id]);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, alpha_byte(alpha));
@@ -754,6 +837,16 @@ void Graphics::surface_clear(int id, Rgb c, double alpha) {
 
 void Graphics::draw_surface_ext(int id, double x, double y, double xscale, double yscale, Rgb blend,
                                 double alpha) {
+    if (recorder_) {
+        DrawCall& c = record(DrawCall::Kind::kSurface);
+        c.surface = id;
+        c.x = x;
+        c.y = y;
+        c.xscale = xscale;
+        c.yscale = yscale;
+        c.blend = blend;
+        c.alpha = alpha;
+    }
     if (!surface_exists(id) || id == impl_->target_surface) return;  // not onto itself
     SDL_Texture* t = impl_->surfaces[id];
     SDL_Rect src{0, 0, 0, 0};
@@ -807,6 +900,89 @@ void Graphics::sprite_delete(SpriteId spr) {
     impl_->pictures.erase(it);
     impl_->free_outlines();
     sprites_.remove(spr);
+}
+
+// --- Recording -------------------------------------------------------------------------------
+
+Graphics::DrawCall& Graphics::record(DrawCall::Kind kind) {
+    const Impl& m = *impl_;
+    DrawCall& c = recorder_->emplace_back();
+    c.kind = kind;
+    c.colour = colour_;
+    c.draw_alpha = alpha_;
+    c.blend_mode = blend_mode_;
+    c.white_tint = white_tint_;
+    c.target_surface = m.target_surface;
+    c.target = m.target_surface >= 0           ? DrawCall::Target::kSurface
+               : m.layer == Impl::Layer::kRoom ? DrawCall::Target::kRoom
+               : m.layer == Impl::Layer::kGui  ? DrawCall::Target::kGui
+                                               : DrawCall::Target::kNone;
+    return c;
+}
+
+void Graphics::replay(const std::vector<DrawCall>& calls) {
+    std::vector<DrawCall>* const recorder = recorder_;
+    recorder_ = nullptr;
+    const Rgb colour = colour_;
+    const double alpha = alpha_;
+    const bool white_tint = white_tint_;
+    const BlendMode blend_mode = blend_mode_;
+    for (const DrawCall& c : calls) {
+        colour_ = c.colour;
+        alpha_ = c.draw_alpha;
+        white_tint_ = c.white_tint;
+        if (c.blend_mode != blend_mode_) set_blend_mode(c.blend_mode);
+        using K = DrawCall::Kind;
+        switch (c.kind) {
+            case K::kBeginRoom:
+                set_display_surface_size(c.display_w, c.display_h);
+                set_gui_size(c.gui_w, c.gui_h);
+                begin_room(c.view, c.clear);
+                break;
+            case K::kBeginGui:
+                begin_gui();
+                break;
+            case K::kSprite:
+                draw_sprite_ext(c.sprite, c.frame, c.x, c.y, c.xscale, c.yscale, c.angle, c.blend,
+                                c.alpha);
+                break;
+            case K::kOutline:
+                draw_sprite_outline(c.sprite, c.frame, c.x, c.y, c.xscale, c.yscale, c.angle,
+                                    c.flag, c.blend);
+                break;
+            case K::kPart:
+                draw_sprite_part_ext(c.sprite, c.frame, c.left, c.top, c.w, c.h, c.x, c.y, c.xscale,
+                                     c.yscale, c.blend, c.alpha);
+                break;
+            case K::kStretched:
+                draw_sprite_stretched_ext(c.sprite, c.frame, c.x, c.y, c.x2, c.y2, c.blend,
+                                          c.alpha);
+                break;
+            case K::kRectangle:
+                draw_rectangle(c.x, c.y, c.x2, c.y2, c.flag);
+                break;
+            case K::kLine:
+                draw_line(c.x, c.y, c.x2, c.y2);
+                break;
+            case K::kSurface:
+                draw_surface_ext(c.surface, c.x, c.y, c.xscale, c.yscale, c.blend, c.alpha);
+                break;
+            case K::kSurfaceTarget:
+                if (c.surface >= 0)
+                    surface_set_target(c.surface);
+                else
+                    surface_reset_target();
+                break;
+            case K::kSurfaceClear:
+                surface_clear(c.surface, c.blend, c.alpha);
+                break;
+        }
+    }
+    colour_ = colour;
+    alpha_ = alpha;
+    white_tint_ = white_tint;
+    set_blend_mode(blend_mode);
+    recorder_ = recorder;
 }
 
 // --- Reading back ----------------------------------------------------------------------------

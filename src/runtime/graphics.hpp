@@ -161,6 +161,56 @@ class Graphics {
     // can land (a scale that is not positive); the bounds may be infinite.
     bool drawing_area(double& x1, double& y1, double& x2, double& y2) const;
 
+    // --- Recording (benchmarks and tests) ----------------------------------------------
+    // One call made while a recording is on, with the drawing state it was made in. Calls
+    // that others delegate to are the ones kept (draw_sprite as draw_sprite_ext, draw_point as
+    // draw_rectangle).
+    struct DrawCall {
+        enum class Kind : uint8_t {
+            kBeginRoom,      // view, clear (also the display and GUI sizes)
+            kBeginGui,       //
+            kSprite,         // sprite, frame, x, y, xscale, yscale, angle, blend, alpha
+            kOutline,        // sprite, frame, x, y, xscale, yscale, angle, flag (no top), blend
+            kPart,           // as kSprite without angle, and left, top, w, h
+            kStretched,      // sprite, frame, x, y, x2 and y2 as width and height, blend, alpha
+            kRectangle,      // x, y, x2, y2, flag (outline only)
+            kLine,           // x, y, x2, y2
+            kSurface,        // surface, x, y, xscale, yscale, blend, alpha
+            kSurfaceTarget,  // surface (-1: back to the layer)
+            kSurfaceClear,   // surface, blend, alpha
+        };
+        // Where the call's drawing lands: a layer, or a surface set as the target.
+        enum class Target : uint8_t { kNone, kRoom, kGui, kSurface };
+        Kind kind = Kind::kSprite;
+        SpriteId sprite = kNone;
+        double frame = 0;
+        double x = 0, y = 0, x2 = 0, y2 = 0;
+        double xscale = 1, yscale = 1, angle = 0;
+        Rgb blend = kWhite;
+        double alpha = 1;
+        int left = 0, top = 0, w = 0, h = 0;
+        bool flag = false;
+        int surface = -1;
+        // The drawing state and target at the call.
+        Rgb colour = kWhite;
+        double draw_alpha = 1;
+        BlendMode blend_mode = BlendMode::kNormal;
+        bool white_tint = false;
+        Target target = Target::kNone;
+        int target_surface = -1;
+        // For kBeginRoom.
+        View view;
+        Rgb clear = kBlack;
+        int display_w = 0, display_h = 0, gui_w = 0, gui_h = 0;
+    };
+    // While `calls` is set, every drawing call, layer start and surface call is appended to it;
+    // nullptr (the default) stops recording. Nothing is recorded during a replay.
+    void set_recorder(std::vector<DrawCall>* calls) { recorder_ = calls; }
+    // Makes the recorded calls again, each in its recorded drawing state; the drawing state
+    // in force before is kept afterwards. Composing and presenting are left to the caller.
+    // Sprites and surfaces are looked up by their numbers at the replay.
+    void replay(const std::vector<DrawCall>& calls);
+
     // --- Reading back (tests and screenshots) -------------------------------------------
     // Reads the renderer's current output as RGBA bytes (row-major); the drawing target is
     // kept.
@@ -168,6 +218,9 @@ class Graphics {
     bool save_output_png(const std::string& path);
 
   private:
+    // A recorded call of `kind` in the current drawing state and target.
+    DrawCall& record(DrawCall::Kind kind);
+
     struct Impl;
     Impl* impl_;
     SDL_Renderer* renderer_;
@@ -176,6 +229,7 @@ class Graphics {
     double alpha_ = 1.0;
     bool white_tint_ = false;
     BlendMode blend_mode_ = BlendMode::kNormal;
+    std::vector<DrawCall>* recorder_ = nullptr;
 };
 
 // Writes RGBA bytes as a PNG file; returns false on failure.

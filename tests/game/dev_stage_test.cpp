@@ -4,17 +4,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "game/combat/explosions.hpp"
 #include "game/combat/player_damage.hpp"
 #include "game/combat/player_gun.hpp"
 #include "game/dev_room.hpp"
 #include "game/enemies/soldiers.hpp"
 #include "game/framework/missions.hpp"
 #include "game/framework/save_files.hpp"
+#include "game/framework/sound.hpp"
 #include "game/framework/startup.hpp"
 #include "game/framework/state.hpp"
 #include "game/game.hpp"
@@ -91,6 +94,7 @@ class DevStage {
         return c;
     }
     bool save_png(const std::string& path) { return h_->save_png(path); }
+    rt::Graphics* graphics() { return h_->graphics(); }
     game::Player* player() { return static_cast<game::Player*>(world().first(game::kPlayer)); }
 
     GameState gs;
@@ -381,3 +385,58 @@ TEST(DevStage, BodiesStandOnTheFloorsTopRow) {
 }
 
 }  // namespace
+
+// A recorded frame of the busiest moment, ten size-64 explosions going off in the view over the
+// outlined snipers, drawn again from its recording gives the same picture, pixel for pixel, on
+// both room layer paths: the replay benchmark then draws the frame's real work. A frame in
+// between overwrites both layers, so the replay has to draw everything itself. The pictures
+// are kept in test_pictures/.
+TEST(DevStage, AReplayOfARecordedFrameDrawsTheSamePicture) {
+    constexpr int kExplosions = 10, kSize = 64;
+    constexpr double kHeight = 0.6;  // of the view, from its top
+    std::filesystem::create_directories("test_pictures");
+    const struct {
+        rt::RoomLayerSize size;
+        const char* name;
+    } paths[] = {{rt::RoomLayerSize::kDisplay, "display"}, {rt::RoomLayerSize::kView, "view"}};
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path.name);
+        DevStage s(true);
+        rt::Graphics* g = s.graphics();
+        ASSERT_NE(g, nullptr);
+        g->set_room_layer_size(path.size);
+        s.step(kSettleFrames);
+        game::sfx_control_init(s.gs.sound);
+        game::sound_lockouts_reset(s.gs.sound);
+        s.gs.stage.temp_explode_sound_off = 0;
+        const rt::View v = s.world().view;
+        for (int i = 0; i < kExplosions; ++i)
+            game::create_explosion(s.world(), kSize, v.x + v.w * (i + 0.5) / kExplosions,
+                                   v.y + v.h * kHeight, 1);
+        std::vector<rt::Graphics::DrawCall> calls;
+        g->set_recorder(&calls);
+        s.step();
+        g->set_recorder(nullptr);
+        std::vector<uint8_t> frame, between, replayed;
+        int w = 0, h = 0;
+        ASSERT_TRUE(g->read_output(frame, w, h));
+        s.save_png(std::string("test_pictures/replay_") + path.name + "_frame.png");
+
+        // The recording holds the frame's kinds of work: both layers, outlines, turned debris.
+        using Kind = rt::Graphics::DrawCall::Kind;
+        auto count = [&](auto pred) { return std::count_if(calls.begin(), calls.end(), pred); };
+        EXPECT_EQ(count([](const auto& c) { return c.kind == Kind::kBeginRoom; }), 1);
+        EXPECT_EQ(count([](const auto& c) { return c.kind == Kind::kBeginGui; }), 1);
+        EXPECT_GT(count([](const auto& c) { return c.kind == Kind::kOutline; }), 0);
+        EXPECT_GT(count([](const auto& c) { return c.kind == Kind::kSprite && c.angle != 0; }), 0);
+
+        s.step();
+        ASSERT_TRUE(g->read_output(between, w, h));
+        ASSERT_NE(between, frame);  // the explosions have moved on
+        g->replay(calls);
+        g->compose();
+        ASSERT_TRUE(g->read_output(replayed, w, h));
+        s.save_png(std::string("test_pictures/replay_") + path.name + "_replayed.png");
+        EXPECT_TRUE(replayed == frame);
+    }
+}

@@ -235,5 +235,62 @@ TEST_F(DrawPaths, ViewSizedPathFollowsFractionalViewMoves) {
     }
 }
 
+// Every kind of call, each in a drawing state of its own (colour, alpha, white tint, added
+// light, a surface as the target), recorded and made again after another frame has overwritten
+// the layers and the surface, gives the same picture on both paths; the drawing state set
+// before the replay is kept.
+TEST_F(DrawPaths, ARecordedFrameReplaysToTheSamePicture) {
+    const Rgb yellow{255, 255, 0}, purple{200, 0, 200}, blue{0, 0, 255}, grey{100, 100, 100};
+    for (const RoomLayerSize path : kPaths) {
+        SCOPED_TRACE(path_name(path));
+        open(720, 404, path);
+        gfx_->set_display_surface_size(360, 202);
+        const int surface = gfx_->surface_create(8, 8);
+        ASSERT_GE(surface, 0);
+        std::vector<Graphics::DrawCall> calls;
+        gfx_->set_recorder(&calls);
+        gfx_->begin_room(View{true, true, 0.5, 0.25, 360, 202, 0, 0, 360, 202}, kBack);
+        gfx_->surface_set_target(surface);
+        gfx_->surface_clear(surface, purple, 0.5);
+        gfx_->draw_sprite(kSpr, 0, 2, 2);
+        gfx_->surface_reset_target();
+        gfx_->set_colour(yellow);
+        gfx_->set_alpha(0.5);
+        gfx_->draw_rectangle(10, 10, 30, 20, false);
+        gfx_->draw_rectangle(40, 10, 60, 20, true);
+        gfx_->draw_line(10, 30, 60, 40);
+        gfx_->draw_point(70, 30);
+        gfx_->set_alpha(1);
+        gfx_->set_white_tint(true);
+        gfx_->draw_sprite_ext(kSpr, 0, 80, 10, 2, 2, 30, blue, 1);
+        gfx_->set_white_tint(false);
+        gfx_->set_blend_mode(Graphics::BlendMode::kAdd);
+        gfx_->draw_sprite_ext(kSolid, 0, 12, 12, 1, 1, 0, grey, 0.8);
+        gfx_->set_blend_mode(Graphics::BlendMode::kNormal);
+        ASSERT_TRUE(gfx_->draw_sprite_outline(kSpr, 0, 100, 50, -1, 1, 0, true, kBlack));
+        gfx_->draw_sprite(kSpr, 0, 100, 50);
+        gfx_->draw_sprite_part_ext(kSpr, 0, 1, 0, 2, 4, 120, 50, -2, 1, blue, 0.7);
+        gfx_->draw_sprite_stretched_ext(kSolid, 0, 140, 50, 10, 3, kWhite, 0.6);
+        gfx_->draw_surface_ext(surface, 160, 50, 2, 2, kWhite, 0.9);
+        gfx_->begin_gui();
+        gfx_->set_colour(purple);
+        gfx_->draw_rectangle(5, 150, 20, 160, false);
+        gfx_->draw_sprite(kSpr, 0, 30, 150);
+        gfx_->set_recorder(nullptr);
+        finish("replay_calls_drawn_" + path_name(path));
+        const std::vector<uint8_t> drawn = out_;
+
+        gfx_->surface_clear(surface, kBlack, 1);
+        gfx_->begin_room(View{true, true, 7, 3, 360, 202, 0, 0, 360, 202}, kBlack);
+        gfx_->begin_gui();
+        gfx_->set_colour(blue);
+        gfx_->set_alpha(0.25);
+        gfx_->replay(calls);
+        finish("replay_calls_replayed_" + path_name(path));
+        EXPECT_TRUE(out_ == drawn);
+        EXPECT_EQ(gfx_->colour(), blue);
+        EXPECT_EQ(gfx_->alpha(), 0.25);
+    }
+}
 }  // namespace
 }  // namespace rt
