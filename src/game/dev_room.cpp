@@ -11,19 +11,19 @@
 namespace game::dev {
 
 namespace {
-constexpr double kWalkSpeed = 0.75;   // pixels a frame
+constexpr double kWalkSpeed = 0.75;    // pixels a frame
 constexpr double kFallGravity = 0.25;  // pixels a frame, each frame
 constexpr double kMaxFall = 4;         // pixels a frame
 constexpr double kPushSpeed = 1.5;     // pixels a frame
 
 class Block : public rt::Instance {
-public:
+  public:
     void on_create() override { sprite_index = world().sprites().find("spr_dev_block"); }
 };
 
 // Walks along the blocks, turns at walls and ledges' ends, falls when nothing holds it.
 class Walker : public rt::Instance {
-public:
+  public:
     double dir = 1;
     void on_create() override {
         sprite_index = world().sprites().find("spr_dev_walker");
@@ -52,13 +52,13 @@ public:
         image_xscale = dir;
     }
 
-private:
+  private:
     double fall = 0;
 };
 
 // Moves with the arrow keys and stops at blocks.
 class Pusher : public rt::Instance {
-public:
+  public:
     void on_create() override { sprite_index = world().sprites().find("spr_dev_marker"); }
     void on_step() override {
         rt::Input& in = world().input();
@@ -75,9 +75,8 @@ public:
 };
 // Stands where the player cannot reach, so the stage stays uncleared.
 class DevEnemy : public EnemyParent {
-public:
+  public:
     void on_create() override {
-        en_parent_init(*this);
         sprite_index = world().sprites().find("spr_dev_walker");
         image_speed = 0.15;
         hits = 1000;

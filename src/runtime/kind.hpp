@@ -32,10 +32,11 @@ using CollisionHandler = std::function<void(Instance& self, Instance& other)>;
 struct SettingField {
     enum class Type { Real, String, Handle };
     Type type = Type::Real;
-    std::function<double*(Instance&)> real;       // Type::Real
-    std::function<std::string*(Instance&)> text;  // Type::String
-    std::function<Handle*(Instance&)> handle;     // Type::Handle: an owned instance
-    KindId owned_kind = kNone;                    // Type::Handle: the kind it holds
+    std::function<double(Instance&)> get_real;        // Type::Real
+    std::function<void(Instance&, double)> set_real;  // Type::Real
+    std::function<std::string*(Instance&)> text;      // Type::String
+    std::function<Handle*(Instance&)> handle;         // Type::Handle: an owned instance
+    KindId owned_kind = kNone;                        // Type::Handle: the kind it holds
 };
 
 struct KindInfo {
@@ -61,7 +62,7 @@ struct KindInfo {
 };
 
 class KindRegistry {
-public:
+  public:
     KindRegistry();
 
     // Registers a kind whose instances are made by `factory`. Returns the entry to fill in.
@@ -88,7 +89,19 @@ public:
     void setting(KindId kind, const std::string& name, double T::*member) {
         SettingField f;
         f.type = SettingField::Type::Real;
-        f.real = [member](Instance& i) { return &(static_cast<T&>(i).*member); };
+        f.get_real = [member](Instance& i) { return static_cast<T&>(i).*member; };
+        f.set_real = [member](Instance& i, double v) { static_cast<T&>(i).*member = v; };
+        add_setting(kind, name, std::move(f));
+    }
+    // A number setting kept elsewhere than in a double member of T (an enum, a field of a part
+    // the instance owns): `get` reads it from the instance, `set` writes a room's value to it.
+    template <class T>
+    void setting_real(KindId kind, const std::string& name, double (*get)(T&),
+                      void (*set)(T&, double)) {
+        SettingField f;
+        f.type = SettingField::Type::Real;
+        f.get_real = [get](Instance& i) { return get(static_cast<T&>(i)); };
+        f.set_real = [set](Instance& i, double v) { set(static_cast<T&>(i), v); };
         add_setting(kind, name, std::move(f));
     }
     template <class T>
@@ -146,7 +159,7 @@ public:
     size_t size() const { return kinds_.size(); }
     KindId max_id() const { return static_cast<KindId>(by_id_.size()) - 1; }
 
-private:
+  private:
     std::vector<std::unique_ptr<KindInfo>> kinds_;
     std::vector<KindInfo*> by_id_;  // indexed by id
     std::map<std::string, KindId> by_name_;

@@ -71,9 +71,8 @@ bool field_access(const KindRegistry& kinds, KindId kind, const std::string& nam
         out.type = f->type;
         switch (f->type) {
             case SettingField::Type::Real: {
-                auto r = f->real;
-                out.get_real = [r](Instance& i) { return *r(i); };
-                out.set_real = [r](Instance& i, double v) { *r(i) = v; };
+                out.get_real = f->get_real;
+                out.set_real = f->set_real;
                 break;
             }
             case SettingField::Type::String: {
@@ -97,9 +96,12 @@ bool field_access(const KindRegistry& kinds, KindId kind, const std::string& nam
 
 const char* type_name(SettingField::Type t) {
     switch (t) {
-        case SettingField::Type::Real: return "a number";
-        case SettingField::Type::String: return "a string";
-        case SettingField::Type::Handle: return "an owned instance";
+        case SettingField::Type::Real:
+            return "a number";
+        case SettingField::Type::String:
+            return "a string";
+        case SettingField::Type::Handle:
+            return "an owned instance";
     }
     return "?";
 }
@@ -108,8 +110,12 @@ const char* type_name(SettingField::Type t) {
 bool value_type(const World& w, KindId kind, const SettingValue& v, SettingField::Type& out,
                 std::string& reason) {
     switch (v.type) {
-        case SettingValue::Type::Number: out = SettingField::Type::Real; return true;
-        case SettingValue::Type::String: out = SettingField::Type::String; return true;
+        case SettingValue::Type::Number:
+            out = SettingField::Type::Real;
+            return true;
+        case SettingValue::Type::String:
+            out = SettingField::Type::String;
+            return true;
         case SettingValue::Type::Constant: {
             double d;
             if (!const_cast<World&>(w).globals().constant_value(v.text, d)) {
@@ -121,8 +127,7 @@ bool value_type(const World& w, KindId kind, const SettingValue& v, SettingField
         }
         case SettingValue::Type::Field: {
             Access a;
-            if (!field_access(w.kinds(), kind, v.text, a) ||
-                a.type == SettingField::Type::Handle) {
+            if (!field_access(w.kinds(), kind, v.text, a) || a.type == SettingField::Type::Handle) {
                 reason = "unknown field '" + v.text + "'";
                 return false;
             }
@@ -202,8 +207,7 @@ bool World::check_placed(const PlacedInstance& placed, std::string& reason) cons
             KindId target_kind = kind;
             if (!owner.empty()) {
                 Access o;
-                if (!field_access(kinds_, kind, owner, o) ||
-                    o.type != SettingField::Type::Handle) {
+                if (!field_access(kinds_, kind, owner, o) || o.type != SettingField::Type::Handle) {
                     reason = "setting '" + s.target + "': '" + owner +
                              "' is not an instance this kind keeps";
                     return false;
@@ -225,8 +229,8 @@ bool World::check_placed(const PlacedInstance& placed, std::string& reason) cons
             return false;
         }
         if (got != want) {
-            reason = "setting '" + s.target + "' needs " + type_name(want) + ", not " +
-                     type_name(got);
+            reason =
+                "setting '" + s.target + "' needs " + type_name(want) + ", not " + type_name(got);
             return false;
         }
     }
@@ -236,8 +240,12 @@ bool World::check_placed(const PlacedInstance& placed, std::string& reason) cons
 bool World::resolve_value(Instance& inst, const SettingValue& v, SettingField::Type want,
                           double& num, std::string& text, std::string& error) {
     switch (v.type) {
-        case SettingValue::Type::Number: num = v.number; break;
-        case SettingValue::Type::String: text = v.text; break;
+        case SettingValue::Type::Number:
+            num = v.number;
+            break;
+        case SettingValue::Type::String:
+            text = v.text;
+            break;
         case SettingValue::Type::Constant:
             if (!globals_.constant_value(v.text, num)) {
                 error = "unknown constant '" + v.text + "'";
@@ -329,8 +337,7 @@ bool World::apply_settings(Instance& inst, const std::vector<Setting>& settings,
             }
         }
         Access a;
-        if (!field_access(kinds_, target->kind, field, a) ||
-            a.type == SettingField::Type::Handle) {
+        if (!field_access(kinds_, target->kind, field, a) || a.type == SettingField::Type::Handle) {
             fail("unknown setting");
             continue;
         }

@@ -208,23 +208,23 @@ TEST(DevStage, EveryLadderLeadsOntoTheFloorAtItsTop) {
         // Dropped onto the ground at the ladder's foot.
         p->x = line.x;
         p->y = line.bottom - kLadderSection;
-        p->mode = game::MODE_JUMP;
+        p->body.mode = game::MODE_JUMP;
         s.step(30);
-        ASSERT_EQ(p->mode, game::MODE_WALK) << "ladder at x " << line.x;
+        ASSERT_EQ(p->body.mode, game::MODE_WALK) << "ladder at x " << line.x;
         const double foot = p->y;
         s.hold(s.gs.opt.opt_key_up);
         int f = 0;
-        for (; f < kClimbLimit && !(p->mode == game::MODE_WALK && p->y < foot); ++f) s.step();
+        for (; f < kClimbLimit && !(p->body.mode == game::MODE_WALK && p->y < foot); ++f) s.step();
         s.release(s.gs.opt.opt_key_up);
         EXPECT_LT(f, kClimbLimit) << "the hero never got off the ladder at x " << line.x;
         for (int g = 0; g < kStandFrames; ++g) {
             s.step();
-            ASSERT_EQ(p->mode, game::MODE_WALK)
+            ASSERT_EQ(p->body.mode, game::MODE_WALK)
                 << "ladder at x " << line.x << ", " << g << " frames after the top";
         }
         EXPECT_DOUBLE_EQ(p->y, line.top) << "ladder at x " << line.x;
         EXPECT_DOUBLE_EQ(p->x, line.x);
-        EXPECT_NE(p->plat, rt::kNoone);
+        EXPECT_NE(p->body.plat, rt::kNoone);
     }
 }
 
@@ -313,7 +313,7 @@ TEST(DevStage, ThePitKillsAndARunningJumpClearsIt) {
         s.release(s.gs.opt.opt_key_jump);
         s.step(10);
         ASSERT_EQ(s.player(), p);
-        EXPECT_EQ(p->mode, game::MODE_WALK);
+        EXPECT_EQ(p->body.mode, game::MODE_WALK);
         EXPECT_EQ(p->y, ground);
         EXPECT_GT(p->x, x2);
     }

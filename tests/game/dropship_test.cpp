@@ -426,7 +426,7 @@ TEST_F(DropshipPlayerTest, RedeliveredPlayerHasFullHitsAFreshShieldAndTheShipsFa
         EXPECT_EQ(p->y, 260);
         EXPECT_EQ(p->hits, 3);
         EXPECT_EQ(gs_.stage.player_hits, 3);
-        EXPECT_EQ(p->shield, 60);
+        EXPECT_EQ(p->body.shield, 60);
         EXPECT_EQ(p->dir, c.dir);
         EXPECT_EQ(p->image_xscale, c.dir);
     }

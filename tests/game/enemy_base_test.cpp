@@ -24,7 +24,7 @@ constexpr double kEps = 1e-9;
 
 class TestEnemy : public game::EnemyParent {
   public:
-    void on_create() override { game::en_parent_init(*this); }
+    void on_create() override {}
 };
 
 // Throws a gun with the given motion in its first step, as a dying body does.
@@ -126,7 +126,7 @@ TEST_F(EnemyBase, BurstTimerReleasesShotsByItsCounters) {
         std::vector<int> shots;  // begin steps (1-based) in which a shot is due, up to 140
     };
     const Case cases[] = {
-        // From en_parent_init's defaults no shots are left, so the first burst is one shot and
+        // From the base's defaults no shots are left, so the first burst is one shot and
         // the full bursts follow the reload.
         {"defaults", 5, 1, 60, 0, {1, 61, 63, 65, 67, 69, 129, 131, 133, 135, 137}},
         {"burst loaded", 5, 1, 60, 5, {1, 3, 5, 7, 9, 69, 71, 73, 75, 77, 137, 139}},

@@ -25,7 +25,7 @@ constexpr rt::KindId kPlain = 9970, kRoutine = 9971, kRoutineChild = 9972, kEver
 
 class TestEnemy : public game::EnemyParent {
   public:
-    void on_create() override { game::en_parent_init(*this); }
+    void on_create() override {}
 };
 
 // What the routines saw, reset by every stage.

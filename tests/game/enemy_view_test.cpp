@@ -23,7 +23,7 @@ constexpr int kLookFrames = 90;  // long enough for the probe to cross its whole
 
 class Watcher : public game::EnemyParent {
   public:
-    void on_create() override { game::en_parent_init(*this); }
+    void on_create() override {}
 };
 
 class PlayerStandIn : public rt::Instance {};

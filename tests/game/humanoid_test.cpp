@@ -23,33 +23,38 @@ constexpr double kFloorY = 150;  // top of the floor in most stages below
 constexpr int kRoomW = 480, kRoomH = 270;
 
 // A body driven by the test: its controller hands on the intents the test wants.
-class Walker : public game::Humanoid {
+class Walker : public rt::Instance, public game::HumanController {
   public:
+    game::HumanBody body;
+    double dir = 1, stunned = 0, canfire = 0;
     double want_lr = 0, want_ud = 0, want_jump = 0, want_fire = 0;
     void on_create() override {
         sprite_index = world().sprites().find("body_stand");
-        game::human_init(*this);
         const rt::SpriteRegistry& s = world().sprites();
-        standspr = s.find("body_stand");
-        runspr = s.find("body_run");
-        duckspr = s.find("body_duck");
-        firespr = s.find("body_fire");
-        duckfirespr = s.find("body_duck_fire");
-        fireupspr = s.find("body_fire_up");
-        firediagupspr = s.find("body_fire_diag");
-        jumpfire = s.find("body_jump_fire");
-        climbspr = s.find("body_climb");
-        ladfirespr = s.find("body_ladder_fire");
-        maxrun = 1.5;
-        maxclimb = 1;
-        img_spd = 0.3;
+        body.standspr = s.find("body_stand");
+        body.runspr = s.find("body_run");
+        body.duckspr = s.find("body_duck");
+        body.firespr = s.find("body_fire");
+        body.duckfirespr = s.find("body_duck_fire");
+        body.fireupspr = s.find("body_fire_up");
+        body.firediagupspr = s.find("body_fire_diag");
+        body.jumpfire = s.find("body_jump_fire");
+        body.climbspr = s.find("body_climb");
+        body.ladfirespr = s.find("body_ladder_fire");
+        game::human_init(*this, body);
+        body.maxrun = 1.5;
+        body.maxclimb = 1;
+        body.img_spd = 0.3;
     }
-    void on_step() override { game::human_step(*this); }
-    void control() override {
-        lr = want_lr;
-        ud = want_ud;
-        jump = want_jump;
-        fire = want_fire;
+    void on_step() override { game::human_step(*this, body, *this); }
+    double& body_dir() override { return dir; }
+    double& body_stunned() override { return stunned; }
+    double& body_canfire() override { return canfire; }
+    void control(game::HumanBody& b) override {
+        b.lr = want_lr;
+        b.ud = want_ud;
+        b.jump = want_jump;
+        b.fire = want_fire;
     }
 };
 
@@ -88,9 +93,9 @@ class BodyStage {
 
     Walker* body(double x, double y, const Tuning& t = kPlayerTuning) {
         auto* b = world().create_as<Walker>(kBody, x, y);
-        b->grav = t.grav;
-        b->jumpspeed = t.jumpspeed;
-        b->falljumpmax = t.falljumpmax;
+        b->body.grav = t.grav;
+        b->body.jumpspeed = t.jumpspeed;
+        b->body.falljumpmax = t.falljumpmax;
         return b;
     }
     game::Solid* solid(rt::KindId kind, double x, double y, double xscale = 1, double yscale = 1) {
@@ -122,8 +127,9 @@ TEST(HumanoidGround, FeetBelowATopStandOrFallByTheTolerance) {
     struct Case {
         const char* name;
         double below;  // px the feet start below the platform's top
-        double mode, ys;
-        double want_mode;
+        game::HumanMode mode;
+        double ys;
+        game::HumanMode want_mode;
         double want_y_below;  // after one frame; only checked when the body stands
     };
     const Case cases[] = {
@@ -138,13 +144,13 @@ TEST(HumanoidGround, FeetBelowATopStandOrFallByTheTolerance) {
         BodyStage s;
         game::Solid* p = s.solid(game::kPlatformBase, 80, 100, 4);
         Walker* b = s.body(100, 100 + c.below);
-        b->mode = c.mode;
-        b->ys = c.ys;
+        b->body.mode = c.mode;
+        b->body.ys = c.ys;
         s.step();
-        EXPECT_EQ(b->mode, c.want_mode);
+        EXPECT_EQ(b->body.mode, c.want_mode);
         if (c.want_mode == game::MODE_WALK) {
             EXPECT_DOUBLE_EQ(b->y, 100 + c.want_y_below);
-            EXPECT_EQ(b->plat, p->id);
+            EXPECT_EQ(b->body.plat, p->id);
         }
     }
 }
@@ -152,16 +158,16 @@ TEST(HumanoidGround, FeetBelowATopStandOrFallByTheTolerance) {
 TEST(HumanoidGround, APlatformTooHighGivesWayToTheWallBelow) {
     // A ledge whose top is 4 px above the wall floor the body is on: the ledge fails the
     // tolerance, so the wall is the ground, walking or landing.
-    for (double mode : {game::MODE_WALK, game::MODE_JUMP}) {
+    for (game::HumanMode mode : {game::MODE_WALK, game::MODE_JUMP}) {
         SCOPED_TRACE(mode);
         BodyStage s;
         s.wall_floor();
         s.solid(game::kPlatformBase, 90, kFloorY - 4, 2);
         Walker* b = s.body(100, kFloorY);
-        b->mode = mode;
+        b->body.mode = mode;
         for (int i = 0; i < 5; ++i) {
             s.step();
-            EXPECT_EQ(b->mode, game::MODE_WALK) << "frame " << i + 1;
+            EXPECT_EQ(b->body.mode, game::MODE_WALK) << "frame " << i + 1;
             EXPECT_DOUBLE_EQ(b->y, kFloorY);
         }
     }
@@ -194,10 +200,10 @@ TEST(HumanoidJump, HeldJumpArcByFrame) {
         b->want_jump = 1;
         s.step(c.frame);
         EXPECT_NEAR(kFloorY - b->y, c.height, 1e-9);
-        EXPECT_EQ(b->mode, game::MODE_JUMP);
+        EXPECT_EQ(b->body.mode, game::MODE_JUMP);
         s.step();
         if (c.height == 0) {
-            EXPECT_EQ(b->mode, game::MODE_WALK);
+            EXPECT_EQ(b->body.mode, game::MODE_WALK);
         }
     }
 }
@@ -211,9 +217,9 @@ TEST(HumanoidJump, FallReachesItsCap) {
         BodyStage s;
         Walker* b = s.body(100, 50, c.tuning);  // nothing below: it walks off at once
         s.step(c.capped_frame - 1);
-        EXPECT_LT(b->ys, 3);
+        EXPECT_LT(b->body.ys, 3);
         s.step();
-        EXPECT_EQ(b->ys, 3);
+        EXPECT_EQ(b->body.ys, 3);
     }
 }
 
@@ -241,7 +247,7 @@ TEST(HumanoidJump, ReleasingJumpCutsTheRise) {
             peak = std::max(peak, kFloorY - b->y);
         }
         EXPECT_NEAR(peak, c.peak, 1e-9);
-        EXPECT_EQ(b->mode, game::MODE_WALK);
+        EXPECT_EQ(b->body.mode, game::MODE_WALK);
     }
 }
 
@@ -265,9 +271,9 @@ TEST(HumanoidJump, LateJumpWindowAfterALedge) {
         for (int f = 0; f <= c.press_at; ++f) {
             b->want_jump = f == c.press_at ? 1 : 0;
             s.step();
-            EXPECT_EQ(b->mode, game::MODE_JUMP);
+            EXPECT_EQ(b->body.mode, game::MODE_JUMP);
         }
-        EXPECT_EQ(b->ys < 0, c.jumps);
+        EXPECT_EQ(b->body.ys < 0, c.jumps);
     }
 }
 
@@ -275,14 +281,14 @@ TEST(HumanoidJump, HeldJumpJumpsOneFrameAfterTheLedge) {
     BodyStage s;
     s.solid(game::kPlatformBase, 0, kFloorY, 7);  // ends at x 112
     Walker* b = s.body(100, kFloorY);
-    b->jumppress = 1;  // still held from a jump before the landing
+    b->body.jumppress = 1;  // still held from a jump before the landing
     b->want_jump = 1;
     b->want_lr = 1;
     int lost = -1, jumped = -1;
     for (int f = 1; f <= 20 && jumped < 0; ++f) {
         s.step();
-        if (lost < 0 && b->mode == game::MODE_JUMP) lost = f;
-        if (b->ys < 0) jumped = f;
+        if (lost < 0 && b->body.mode == game::MODE_JUMP) lost = f;
+        if (b->body.ys < 0) jumped = f;
     }
     ASSERT_GT(lost, 0);
     EXPECT_EQ(jumped, lost + 1);
@@ -298,17 +304,18 @@ TEST(HumanoidJump, HeadAgainstAWallLosesTheRise) {
     const double head = b->y - 16, ceiling = kFloorY - 16 - 5;
     EXPECT_GE(head, ceiling);  // up against it, short of the next whole pixel
     EXPECT_LT(head, ceiling + 1);
-    EXPECT_EQ(b->jumphold, 0);
-    EXPECT_EQ(b->ys, 0);
+    EXPECT_EQ(b->body.jumphold, 0);
+    EXPECT_EQ(b->body.ys, 0);
     s.step(15);
-    EXPECT_EQ(b->mode, game::MODE_WALK);
+    EXPECT_EQ(b->body.mode, game::MODE_WALK);
     EXPECT_DOUBLE_EQ(b->y, kFloorY);
 }
 
 TEST(HumanoidLadder, UpAtALadderGrabsItUnlessFiring) {
     struct Case {
         double fire;
-        double want_mode, want_x;
+        game::HumanMode want_mode;
+        double want_x;
         const char* want_sprite;
     };
     for (const Case& c : {Case{0, game::MODE_CLIMB, 100, "body_climb"},
@@ -321,7 +328,7 @@ TEST(HumanoidLadder, UpAtALadderGrabsItUnlessFiring) {
         b->want_ud = -1;
         b->want_fire = c.fire;
         s.step();
-        EXPECT_EQ(b->mode, c.want_mode);
+        EXPECT_EQ(b->body.mode, c.want_mode);
         EXPECT_DOUBLE_EQ(b->x, c.want_x);
         EXPECT_EQ(b->sprite_index, s.sprite(c.want_sprite));
     }
@@ -332,9 +339,10 @@ TEST(HumanoidLadder, StepOffOntoAPlatformThenNoGrabOrStepOffForFiveFrames) {
     s.ladder(100, 40, 200);
     s.solid(game::kPlatformBase, 100, 120, 2);
     Walker* b = s.body(100, 121);
-    b->mode = game::MODE_CLIMB;
+    b->body.mode = game::MODE_CLIMB;
     struct Frame {
-        double lr, ud, want_mode;
+        double lr, ud;
+        game::HumanMode want_mode;
     };
     std::vector<Frame> script = {{1, 0, game::MODE_WALK}};  // steps off onto the top
     for (int i = 0; i < 4; ++i) script.push_back({0, -1, game::MODE_WALK});
@@ -345,7 +353,7 @@ TEST(HumanoidLadder, StepOffOntoAPlatformThenNoGrabOrStepOffForFiveFrames) {
         b->want_lr = script[f].lr;
         b->want_ud = script[f].ud;
         s.step();
-        EXPECT_EQ(b->mode, script[f].want_mode) << "frame " << f + 1;
+        EXPECT_EQ(b->body.mode, script[f].want_mode) << "frame " << f + 1;
         if (f == 0) {
             EXPECT_DOUBLE_EQ(b->y, 120);
         }
@@ -370,7 +378,7 @@ TEST(HumanoidFire, FiringStopsTheBodyOnTheGroundAndSlowsItInTheAir) {
         BodyStage s;
         s.wall_floor();
         Walker* b = s.body(100, c.air ? 60 : kFloorY);
-        b->mode = c.air ? game::MODE_JUMP : game::MODE_WALK;
+        b->body.mode = c.air ? game::MODE_JUMP : game::MODE_WALK;
         b->want_lr = 1;
         b->want_fire = c.fire;
         s.step();
@@ -438,7 +446,7 @@ TEST(HumanoidWalls, WalkingAcrossAFloorOfWallsNeverSnags) {
         s.step();
         ASSERT_DOUBLE_EQ(b->x, 10 + 1.5 * f) << "frame " << f;
         ASSERT_DOUBLE_EQ(b->y, kFloorY) << "frame " << f;
-        ASSERT_EQ(b->mode, game::MODE_WALK) << "frame " << f;
+        ASSERT_EQ(b->body.mode, game::MODE_WALK) << "frame " << f;
     }
 }
 
@@ -474,20 +482,20 @@ TEST(HumanoidWalls, MoveAvoidSolidCreepsUpToTheSolid) {
         double y0, xs, ys, mult;
         int walls;
         double want_dx, want_dy, want_ys;
-        double want_horiz, want_vert, want_jumphold;
+        bool want_horiz, want_vert, want_met;  // blocked sideways, blocked vertically, met
     };
     const Case cases[] = {
-        {"clear", kNowhere, rt::kNone, 100, 1.5, 0.5, 1, 0, 1.5, 0.5, 0.5, 0, 0, 1},
-        {"wall ahead", kAhead, game::kWallParent, 100, 5, 0, 1, 0, 3, 0, 0, 1, 0, 1},
+        {"clear", kNowhere, rt::kNone, 100, 1.5, 0.5, 1, 0, 1.5, 0.5, 0.5, 0, 0, 0},
+        {"wall ahead", kAhead, game::kWallParent, 100, 5, 0, 1, 0, 3, 0, 0, 1, 0, 0},
         {"platform ahead, walls only", kAhead, game::kPlatformBase, 100, 5, 0, 1, 0, 5, 0, 0, 0, 0,
-         1},
+         0},
         {"platform ahead, every solid", kAhead, game::kPlatformBase, 100, 5, 0, 1, 1, 3, 0, 0, 1, 0,
-         1},
+         0},
         {"air-firing move against a wall", kAhead, game::kWallParent, 100, 50, 0, 0.1, 0, 3, 0, 0,
-         1, 0, 1},
-        {"ceiling", kAbove, game::kWallParent, 100, 0, -4, 1, 0, 0, -2, 0, 0, 1, 0},
+         1, 0, 0},
+        {"ceiling", kAbove, game::kWallParent, 100, 0, -4, 1, 0, 0, -2, 0, 0, 1, 1},
         {"creep runs out short of the floor", kBelow, game::kWallParent, 99.2, 0, 0.9, 1, 0, 0, 0.8,
-         0.9, 0, 1, 1},
+         0.9, 0, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -496,14 +504,13 @@ TEST(HumanoidWalls, MoveAvoidSolidCreepsUpToTheSolid) {
         if (c.where == kAhead) s.solid(c.kind, 104 + 3.5, 80, 1, 4);
         if (c.where == kAbove) s.solid(c.kind, 90, 100 - 16 - 8 - 2, 2);
         if (c.where == kBelow) s.solid(c.kind, 90, 100.05, 2);
-        b->jumphold = 1;
-        const double ys = game::move_avoid_solid(*b, c.xs, c.ys, c.mult, c.walls, &b->jumphold);
+        const game::SolidMove m = game::move_avoid_solid(*b, c.xs, c.ys, c.mult, c.walls);
         EXPECT_NEAR(b->x - 100, c.want_dx, 1e-9);
         EXPECT_NEAR(b->y - c.y0, c.want_dy, 1e-9);
-        EXPECT_DOUBLE_EQ(ys, c.want_ys);
-        EXPECT_EQ(s.gs.stage.horiz_hit_wall, c.want_horiz);
-        EXPECT_EQ(s.gs.stage.vert_hit_wall, c.want_vert);
-        EXPECT_EQ(b->jumphold, c.want_jumphold);
+        EXPECT_DOUBLE_EQ(m.ys, c.want_ys);
+        EXPECT_EQ(m.horiz_hit, c.want_horiz);
+        EXPECT_EQ(m.vert_hit, c.want_vert);
+        EXPECT_EQ(m.vert_met, c.want_met);
     }
 }
 
@@ -517,25 +524,25 @@ TEST(HumanoidKnockback, NeverPushesIntoASideOfTheRoom) {
         BodyStage s;
         s.wall_floor();
         Walker* b = s.body(c.x, kFloorY - 10);
-        b->mode = game::MODE_HIT;
-        b->xs = c.xs;
-        b->ys = -1;
-        b->shield = 30;
+        b->body.mode = game::MODE_HIT;
+        b->body.xs = c.xs;
+        b->body.ys = -1;
+        b->body.shield = 30;
         double nearest = 1e9;
-        for (int f = 0; f < 40 && b->mode == game::MODE_HIT; ++f) {
+        for (int f = 0; f < 40 && b->body.mode == game::MODE_HIT; ++f) {
             s.step();
             nearest = std::min({nearest, b->x, kRoomW - b->x});
-            EXPECT_EQ(b->shield, 30);
+            EXPECT_EQ(b->body.shield, 30);
             if (b->x < 6) {
-                EXPECT_GE(b->xs, 0.2);
+                EXPECT_GE(b->body.xs, 0.2);
             }
             if (b->x > kRoomW - 6) {
-                EXPECT_LE(b->xs, -0.2);
+                EXPECT_LE(b->body.xs, -0.2);
             }
         }
         EXPECT_GE(nearest, 4);
         EXPECT_LT(nearest, 6);
-        EXPECT_EQ(b->mode, game::MODE_WALK);
+        EXPECT_EQ(b->body.mode, game::MODE_WALK);
         EXPECT_DOUBLE_EQ(b->y, kFloorY);
         EXPECT_GT(std::min(b->x, kRoomW - b->x), nearest);  // it was pushed back
     }

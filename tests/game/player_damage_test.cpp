@@ -35,10 +35,7 @@ class Marker : public rt::Instance {};
 
 class TestEnemy : public game::EnemyParent {
   public:
-    void on_create() override {
-        game::en_parent_init(*this);
-        hits = 3;
-    }
+    void on_create() override { hits = 3; }
 };
 
 class DamageStage {
@@ -455,7 +452,7 @@ TEST(PlayerDamage, ContactRules) {
         s.floor();
         game::Player* p = s.player();
         p->hits = c.hits;
-        if (c.shielded) p->shield = 30;
+        if (c.shielded) p->body.shield = 30;
         if (!c.stage_won) s.enemy(400, 50);  // a bystander keeps the stage going
         touch_player(s, *p, c.touch);
 
@@ -464,9 +461,9 @@ TEST(PlayerDamage, ContactRules) {
         EXPECT_EQ(s.world().count(game::kPlayer), dead ? 0 : 1);
         if (!dead) {
             EXPECT_EQ(p->hits, c.hits_after);
-            EXPECT_EQ(p->mode == game::MODE_HIT, c.knocked_back);
+            EXPECT_EQ(p->body.mode == game::MODE_HIT, c.knocked_back);
             if (c.knocked_back && c.counted) {
-                EXPECT_EQ(p->shield, 60);
+                EXPECT_EQ(p->body.shield, 60);
                 EXPECT_EQ(p->hiteffect, p->hiteffectmax);
                 EXPECT_EQ(s.gs.screenshake, 2);
             }
@@ -484,7 +481,7 @@ TEST(PlayerDamage, ContactRules) {
             EXPECT_EQ(e->hits, c.enemy_damaged ? 2 : 3);
             EXPECT_EQ(e->stunned, c.enemy_damaged ? 30 : 0);
             if (c.enemy_damaged) {
-                EXPECT_EQ(p->can_melee, 10);
+                EXPECT_EQ(p->body.can_melee, 10);
             }
             // A harmful touch that was taken alerts the enemy without hurting it.
             if (c.counted) {
@@ -528,9 +525,9 @@ TEST(PlayerDamage, KnockBackDirection) {
         p->image_xscale = c.facing;
         s.enemy(400, 50);
         touch_player(s, *p, c.touch, c.dx, c.bullet_hspeed);
-        EXPECT_EQ(p->mode, game::MODE_HIT);
-        EXPECT_EQ(p->xs, c.expect_xs);
-        EXPECT_EQ(p->ys, -1.5);
+        EXPECT_EQ(p->body.mode, game::MODE_HIT);
+        EXPECT_EQ(p->body.xs, c.expect_xs);
+        EXPECT_EQ(p->body.ys, -1.5);
     }
 }
 
@@ -540,10 +537,10 @@ TEST(PlayerDamage, SecondBumpWithinTheCoolDownDoesNothing) {
     TestEnemy* e = s.enemy(kPlayerX + 4);
     e->hurt_player_on_collision = 0;
     game::player_hit_enemy(*p, *e);
-    p->mode = game::MODE_WALK;
+    p->body.mode = game::MODE_WALK;
     game::player_hit_enemy(*p, *e);
     EXPECT_EQ(e->hits, 2);
-    EXPECT_EQ(p->mode, game::MODE_WALK);
+    EXPECT_EQ(p->body.mode, game::MODE_WALK);
     EXPECT_EQ(p->hits, 3);
 }
 
@@ -595,7 +592,7 @@ TEST(PlayerDamage, DeathByFalling) {
         s.gs.stage.showLives = 1;
         if (!c.cleared) s.enemy(400, 50);
         game::Player* p = s.player(kPlayerX, 250);
-        p->mode = game::MODE_JUMP;
+        p->body.mode = game::MODE_JUMP;
         int frames = 0;
         while (s.world().count(game::kPlayer) > 0 && frames < 60) {
             s.step();

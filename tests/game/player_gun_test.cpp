@@ -32,7 +32,7 @@ constexpr double kViewRight = 360;  // the view is the room's first 360 by 202 p
 
 class Target : public game::EnemyParent {
   public:
-    void on_create() override { game::en_parent_init(*this); }
+    void on_create() override {}
 };
 
 std::vector<rt::Handle> hits_taken;  // targets hit, in order (reset by every stage)
@@ -115,10 +115,10 @@ class GunStage {
         return n;
     }
     // Fires once in the pose `pose` (one of the player's fire poses), facing `dir`.
-    void fire(game::Player& p, rt::SpriteId game::Humanoid::*pose, double dir) {
+    void fire(game::Player& p, rt::SpriteId game::HumanBody::*pose, double dir) {
         p.dir = dir;
         p.image_xscale = dir;
-        p.sprite_index = p.*pose;
+        p.sprite_index = p.body.*pose;
         game::player_gun_fire(p);
     }
 
@@ -130,7 +130,7 @@ class GunStage {
     std::unique_ptr<rt::Headless> h_;
 };
 
-using Pose = rt::SpriteId game::Humanoid::*;
+using Pose = rt::SpriteId game::HumanBody::*;
 
 struct PoseCase {
     const char* name;
@@ -142,15 +142,15 @@ struct PoseCase {
 };
 
 const PoseCase kPoses[] = {
-    {"standing right", &game::Humanoid::firespr, 1, 1, 0, 4, 7, NAN},
-    {"standing left", &game::Humanoid::firespr, -1, -1, 0, 4, 7, NAN},
-    {"in the air", &game::Humanoid::jumpfire, 1, 1, 0, 4, 7, NAN},
-    {"ducking", &game::Humanoid::duckfirespr, -1, -1, 0, 4, 5, NAN},
-    {"on a ladder", &game::Humanoid::ladfirespr, 1, 1, 0, 4, 5, NAN},
-    {"diagonal right", &game::Humanoid::firediagupspr, 1, 1, -1, 3, 11, 4},
-    {"diagonal left", &game::Humanoid::firediagupspr, -1, -1, -1, 3, 11, 5},
-    {"up facing right", &game::Humanoid::fireupspr, 1, 0, -1, 8, 11, -1},
-    {"up facing left", &game::Humanoid::fireupspr, -1, 0, -1, 8, 11, 0},
+    {"standing right", &game::HumanBody::firespr, 1, 1, 0, 4, 7, NAN},
+    {"standing left", &game::HumanBody::firespr, -1, -1, 0, 4, 7, NAN},
+    {"in the air", &game::HumanBody::jumpfire, 1, 1, 0, 4, 7, NAN},
+    {"ducking", &game::HumanBody::duckfirespr, -1, -1, 0, 4, 5, NAN},
+    {"on a ladder", &game::HumanBody::ladfirespr, 1, 1, 0, 4, 5, NAN},
+    {"diagonal right", &game::HumanBody::firediagupspr, 1, 1, -1, 3, 11, 4},
+    {"diagonal left", &game::HumanBody::firediagupspr, -1, -1, -1, 3, 11, 5},
+    {"up facing right", &game::HumanBody::fireupspr, 1, 0, -1, 8, 11, -1},
+    {"up facing left", &game::HumanBody::fireupspr, -1, 0, -1, 8, 11, 0},
 };
 
 // In an open room every shot runs in its steps from its start to the first point more than
@@ -189,7 +189,7 @@ TEST(PlayerGun, EachPoseMarchesInItsStepsToBeyondTheView) {
         EXPECT_EQ(s.sparks(), 0);
         EXPECT_EQ(s.world().count(game::kFragment), 1);  // the shell case
         EXPECT_EQ(p->canfire, p->firerate);
-        EXPECT_EQ(p->dropgunanim, 9);
+        EXPECT_EQ(p->body.dropgunanim, 9);
         EXPECT_EQ(s.gs.screenshake, 1);
         EXPECT_GT(s.gs.sound.sfx_playing[game::SFX_PLAYER_FIRE], 0);
     }
@@ -209,21 +209,21 @@ TEST(PlayerGun, WallsAndPlatformsStopTheShotWithASpark) {
     const double y = kFloorY;
     const Case cases[] = {
         // A level shot ends 2 px short of the face (the later mask's half width).
-        {"wall to the right", &game::Humanoid::firespr, 1, game::kWallParent, 240, 100, 260, y,
+        {"wall to the right", &game::HumanBody::firespr, 1, game::kWallParent, 240, 100, 260, y,
          true, 238, y - 7},
-        {"wall to the left", &game::Humanoid::firespr, -1, game::kWallParent, 100, 100, 120, y,
+        {"wall to the left", &game::HumanBody::firespr, -1, game::kWallParent, 100, 100, 120, y,
          true, 122, y - 7},
-        {"platform in the way", &game::Humanoid::ladfirespr, 1, game::kPlatformBase, 250, 140, 270,
+        {"platform in the way", &game::HumanBody::ladfirespr, 1, game::kPlatformBase, 250, 140, 270,
          150, true, 248, y - 5},
-        {"platform above an upward shot", &game::Humanoid::fireupspr, 1, game::kPlatformBase, 150,
+        {"platform above an upward shot", &game::HumanBody::fireupspr, 1, game::kPlatformBase, 150,
          90, 210, 100, true, kPlayerX - 1, 102},
-        {"wall beside a diagonal shot", &game::Humanoid::firediagupspr, 1, game::kWallParent, 220,
+        {"wall beside a diagonal shot", &game::HumanBody::firediagupspr, 1, game::kWallParent, 220,
          0, 240, y, true, 218, NAN},
         // A wall whose bottom is 5 px above the feet: over a ducking shot, which tests 2 px
         // below its line, but in the way of a ladder shot on the same line.
-        {"ducking under a low wall", &game::Humanoid::duckfirespr, 1, game::kWallParent, 240, 100,
+        {"ducking under a low wall", &game::HumanBody::duckfirespr, 1, game::kWallParent, 240, 100,
          260, y - 5, false, NAN, NAN},
-        {"ladder shot into the same wall", &game::Humanoid::ladfirespr, 1, game::kWallParent, 240,
+        {"ladder shot into the same wall", &game::HumanBody::ladfirespr, 1, game::kWallParent, 240,
          100, 260, y - 5, true, 238, y - 5},
     };
     for (const Case& c : cases) {
@@ -276,7 +276,7 @@ TEST(PlayerGun, HitsTheFirstEnemyInSight) {
         std::vector<rt::Handle> targets;
         for (double x : c.targets) targets.push_back(s.target(x));
         game::Player* p = s.player();
-        s.fire(*p, &game::Humanoid::firespr, 1);
+        s.fire(*p, &game::HumanBody::firespr, 1);
         if (c.hit < 0) {
             EXPECT_TRUE(hits_taken.empty());
         } else {

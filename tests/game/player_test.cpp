@@ -121,7 +121,7 @@ TEST(Player, PublishesItsStateAtTheStartOfEachFrame) {
     ASSERT_NE(marker, nullptr);
     EXPECT_DOUBLE_EQ(marker->x, 101.5);
     p->hits = 2;
-    p->mode = game::MODE_CLIMB;
+    p->body.mode = game::MODE_CLIMB;
     s.ladder(p->x, 60, kFloorY);
     s.step();
     EXPECT_EQ(s.gs.stage.player_hits, 2);
@@ -151,8 +151,8 @@ TEST(Player, KeysBecomeIntentsAndAreShared) {
         if (c.up) s.hold(s.gs.opt.opt_key_up);
         if (c.down) s.hold(s.gs.opt.opt_key_down);
         s.step();
-        EXPECT_EQ(p->lr, c.lr);
-        EXPECT_EQ(p->ud, c.ud);
+        EXPECT_EQ(p->body.lr, c.lr);
+        EXPECT_EQ(p->body.ud, c.ud);
         const game::PlayerIntents& shared = game::player_intents(s.world());
         EXPECT_EQ(shared.lr, c.lr);
         EXPECT_EQ(shared.ud, c.ud);
@@ -190,7 +190,7 @@ TEST(Player, JumpAndFireTogetherNeverFire) {
             s.step();
             ASSERT_FALSE(PlayerStage::fired(*p)) << "frame " << f + 1;
         }
-        ASSERT_EQ(p->mode, game::MODE_WALK);  // it jumped once and has landed
+        ASSERT_EQ(p->body.mode, game::MODE_WALK);  // it jumped once and has landed
         s.release(s.gs.opt.opt_key_jump);
         int shot = 0;
         for (int f = 1; f <= 3 && shot == 0; ++f) {
@@ -214,19 +214,19 @@ TEST(Player, StageClearOnALadder) {
         s.wall_floor();
         s.ladder(100, 60, kFloorY);
         game::Player* p = s.player(100, 120);
-        p->mode = game::MODE_CLIMB;
-        p->jumppress = c.jumppress;
+        p->body.mode = game::MODE_CLIMB;
+        p->body.jumppress = c.jumppress;
         s.gs.stage.level_cleared = 1;
         s.hold(s.gs.opt.opt_key_right);  // ignored once the stage is cleared
         s.step();
-        EXPECT_EQ(p->mode, c.stays_on_ladder ? game::MODE_CLIMB : game::MODE_JUMP);
+        EXPECT_EQ(p->body.mode, c.stays_on_ladder ? game::MODE_CLIMB : game::MODE_JUMP);
         s.step(60);
         if (c.stays_on_ladder) {
-            EXPECT_EQ(p->mode, game::MODE_CLIMB);
+            EXPECT_EQ(p->body.mode, game::MODE_CLIMB);
             EXPECT_DOUBLE_EQ(p->y, 120);
             continue;
         }
-        EXPECT_EQ(p->mode, game::MODE_WALK);
+        EXPECT_EQ(p->body.mode, game::MODE_WALK);
         EXPECT_DOUBLE_EQ(p->y, kFloorY);
         EXPECT_DOUBLE_EQ(p->x, 100);
         EXPECT_EQ(p->sprite_index, s.sprite(game::kSprPlayerLevelClear));
@@ -247,7 +247,7 @@ TEST(Player, ClearPoseHangsOnWhenItsMovingPlatformLeaves) {
     EXPECT_GT(mover->x, x + 40);
     EXPECT_DOUBLE_EQ(p->x, x);
     EXPECT_DOUBLE_EQ(p->y, 100);
-    EXPECT_EQ(p->mode, game::MODE_WALK);
+    EXPECT_EQ(p->body.mode, game::MODE_WALK);
     EXPECT_EQ(p->sprite_index, s.sprite(game::kSprPlayerLevelClear));
 }
 
@@ -275,7 +275,7 @@ TEST(Player, ShieldBlinksAfterAHit) {
     game::Player* p = s.player();
     // What a damaging hit leaves (without its knock-back).
     p->hiteffect = game::kPlayerHitFlash;
-    p->shield = 60;
+    p->body.shield = 60;
     p->shield_blink_curr = 0;
     std::vector<int> white;
     for (int f = 1; f <= 70; ++f) {

@@ -116,14 +116,14 @@ void sees_aims_and_shoots(const SightCase& c) {
         ++frames;
     }
     ASSERT_GT(e->alert, 0) << "not alerted within " << kSeeWithin << " frames";
-    EXPECT_EQ(p->mask_index == p->mask_duck, c.ducking) << "his box";
+    EXPECT_EQ(p->mask_index == p->body.mask_duck, c.ducking) << "his box";
 
     // The aim starts at once; the line reaches the player.
     if (e->myAim == rt::kNoone) s.step();
     auto* line = s.world().find_as<game::LazerSight>(e->myAim);
     ASSERT_NE(line, nullptr) << "aims";
     if (c.ducking) {
-        EXPECT_EQ(e->duck, 1) << "ducks to a ducking player";
+        EXPECT_EQ(e->body.duck, 1) << "ducks to a ducking player";
     }
     const double player_x = p->x;
     s.step();

@@ -35,9 +35,22 @@ constexpr int kRoomW = 480, kRoomH = 270;
 
 class Marker : public rt::Instance {};
 
+// A stand-in for the player's craft: found as the player, with a position and is_vehicle 1,
+// and nothing of the body on foot.
+constexpr rt::KindId kStandInCraft = 9970;
+class StandInCraft : public game::PlayerTarget {
+  public:
+    void on_create() override {
+        is_vehicle = 1;
+        sprite_index = world().sprites().find(game::kSprPlayerStand);
+    }
+};
+
 class SoldierStage {
   public:
     SoldierStage() {
+        kinds_.add<StandInCraft>(kStandInCraft, "stand_in_craft", rt::kNone)
+            ->also_found_as.push_back(game::kPlayer);
         game::register_solid_kinds(kinds_);
         game::register_player_kinds(kinds_);
         game::register_dropship_kinds(kinds_);
@@ -149,7 +162,7 @@ TEST(SoldiersSniper, ShootsThePlayerExactlyWhenTheAimRunsOut) {
         s.step();
         ASSERT_NE(s.line(*e), nullptr);
         EXPECT_EQ(e->dir, 1) << "turns to face the player";
-        EXPECT_EQ(e->enfiring, c.aim_frames - 1);
+        EXPECT_EQ(e->body.enfiring, c.aim_frames - 1);
         EXPECT_EQ(e->canfire, game::kSoldierFireRate - 1);
         s.step(c.aim_frames - 2);
         EXPECT_EQ(p->hits, 3) << "no shot before the aim runs out";
@@ -163,9 +176,26 @@ TEST(SoldiersSniper, ShootsThePlayerExactlyWhenTheAimRunsOut) {
         EXPECT_EQ(beams[0]->endx, 300) << "ends where the player stood at the shot";
         EXPECT_EQ(beams[0]->image_blend,
                   c.kind == game::kEnemy1 ? game::kSniperYellow : game::kSniperCyan);
-        EXPECT_EQ(e->slide, -game::kShotSlide + game::kHumanSlideDecel) << "slides back";
-        EXPECT_EQ(e->pause, game::kShotPause);
+        EXPECT_EQ(e->body.slide, -game::kShotSlide + game::kHumanSlideDecel) << "slides back";
+        EXPECT_EQ(e->body.pause, game::kShotPause);
     }
+}
+
+TEST(SoldiersSniper, ShootsACraftFoundAsThePlayerThroughItsOwnHit) {
+    SoldierStage s;
+    s.floor(0, kRoomW);
+    game::HumanEnemy* e = s.sniper(200, -1);
+    rt::Instance* craft = s.world().create(kStandInCraft, 300, kFloorY);
+    ASSERT_EQ(game::find_player_target(s.world()), craft);
+    EXPECT_EQ(game::find_player_on_foot(s.world()), nullptr);
+    e->alert = game::kAlertFull;
+    s.step(game::kHumanFireLen);
+    EXPECT_EQ(e->dir, 1) << "turns to face the craft";
+    EXPECT_EQ(e->myAim, rt::kNoone) << "the shot went off";
+    const auto beams = s.all<game::PlayerLazer>(game::kPlayerLazer);
+    ASSERT_EQ(beams.size(), 1u);
+    EXPECT_EQ(beams[0]->endx, 300) << "the line ends at the craft";
+    EXPECT_EQ(s.gs.stage.player_hits, 0) << "no hit on a body on foot";
 }
 
 TEST(SoldiersSniper, AimLineBlinksAndFadesIn) {
@@ -232,8 +262,8 @@ TEST(SoldiersSniper, DucksForAPlayerBelowAndAimsTwoPixelsLower) {
     e->alert = game::kAlertFull;
     s.step();
     ASSERT_NE(s.line(*e), nullptr);
-    EXPECT_EQ(e->duck, 1);
-    EXPECT_EQ(e->sprite_index, e->duckfirespr);
+    EXPECT_EQ(e->body.duck, 1);
+    EXPECT_EQ(e->sprite_index, e->body.duckfirespr);
     EXPECT_EQ(s.line(*e)->y, kFloorY - game::kAimLift + game::kAimDuckDrop);
 }
 
@@ -279,14 +309,14 @@ TEST(SoldiersHit, RecoilsOrHoldsOnAHitItSurvives) {
         e->hitrecoil = c.hitrecoil;
         EXPECT_TRUE(game::enemy_hit(*e, c.hurt, 1));
         EXPECT_EQ(e->hits, c.expect_hits);
-        EXPECT_EQ(e->mode, c.expect_mode);
+        EXPECT_EQ(e->body.mode, c.expect_mode);
         EXPECT_EQ(e->alert, game::kAlertFull);
         EXPECT_EQ(e->justhit, game::kJustHit);
         if (c.expect_mode == game::MODE_HIT) {
-            EXPECT_EQ(e->ys, game::kRecoilRise);
-            EXPECT_DOUBLE_EQ(e->xs, game::kRecoilPush);
+            EXPECT_EQ(e->body.ys, game::kRecoilRise);
+            EXPECT_DOUBLE_EQ(e->body.xs, game::kRecoilPush);
             EXPECT_EQ(e->dir, -1) << "faces the player";
-            EXPECT_EQ(e->sprite_index, e->hitspr);
+            EXPECT_EQ(e->sprite_index, e->body.hitspr);
         }
     }
 }
@@ -330,7 +360,7 @@ TEST(SoldiersHit, HitDuringTheAimEndsItWithoutAShot) {
     ASSERT_NE(s.line(*e), nullptr);
     EXPECT_TRUE(game::enemy_hit(*e, true, -1));
     EXPECT_EQ(e->myAim, rt::kNoone);
-    EXPECT_EQ(e->enfiring, 0);
+    EXPECT_EQ(e->body.enfiring, 0);
     EXPECT_TRUE(s.all<game::LazerSight>(game::kLazerSight).empty());
     s.step(2);
     EXPECT_EQ(p->hits, 3);
@@ -383,7 +413,7 @@ TEST(SoldiersHit, PlayerBumpHurtsAndStunsTheSoldier) {
         EXPECT_EQ(e->hits, c.hits - 1);
         EXPECT_GT(e->stunned, 0);
         s.step();
-        EXPECT_EQ(e->lr, 0) << "no intents while stunned";
+        EXPECT_EQ(e->body.lr, 0) << "no intents while stunned";
     }
 }
 
@@ -416,7 +446,7 @@ TEST(SoldiersControl, PatrolTurnsAtWallsLedgesAndRoomSides) {
         EXPECT_DOUBLE_EQ(e->x, c.x + c.dir * game::kSoldierRun) << "walks at its speed";
         s.step(c.frames - 1);
         EXPECT_EQ(e->dir, c.expect_dir);
-        EXPECT_EQ(e->mode, game::MODE_WALK) << "still on its floor";
+        EXPECT_EQ(e->body.mode, game::MODE_WALK) << "still on its floor";
         if (c.wall_x >= 0) {
             EXPECT_EQ(e->lastWallX, c.wall_x);
             EXPECT_LT(e->x, c.wall_x);
@@ -429,10 +459,10 @@ TEST(SoldiersControl, FellowEnemyAheadMakesItStandThenTurn) {
     s.floor(0, kRoomW);
     game::HumanEnemy* e = s.sniper(200, 1);
     game::HumanEnemy* other = s.sniper(210, 1);
-    other->mode = game::MODE_REST;
+    other->body.mode = game::MODE_REST;
     s.step();
-    EXPECT_GE(e->pause, 33 - 1);
-    EXPECT_LE(e->pause, 43 - 1);
+    EXPECT_GE(e->body.pause, 33 - 1);
+    EXPECT_LE(e->body.pause, 43 - 1);
     EXPECT_GE(e->turn, 14);
     EXPECT_LE(e->turn, 24);
     const double x = e->x;
@@ -467,7 +497,7 @@ TEST(SoldiersControl, TwoQuickTurnsMakeItStandFacingAway) {
         e->default_dir = c.default_dir;
         s.step();
         EXPECT_EQ(e->consWall, 0);
-        EXPECT_EQ(e->pause, game::kStuckPause - 1);
+        EXPECT_EQ(e->body.pause, game::kStuckPause - 1);
         EXPECT_EQ(e->dir, c.expect_dir);
         EXPECT_EQ(e->x, 200) << "stands";
     }
@@ -480,7 +510,7 @@ TEST(SoldiersControl, QuickTurnsBetweenCloseWallsMakeItStand) {
     s.solid(game::kWallParent, 204, kFloorY - 40, 1, 5);
     game::HumanEnemy* e = s.sniper(200, 1);
     s.step(12);
-    EXPECT_GT(e->pause, game::kStuckPause - 12) << "stuck: it stands";
+    EXPECT_GT(e->body.pause, game::kStuckPause - 12) << "stuck: it stands";
     EXPECT_EQ(e->consWall, 0);
     const double x = e->x;
     s.step(30);
@@ -500,7 +530,7 @@ TEST(SoldiersControl, SniperOutsideTheCameraWaitsThenAims) {
     s.gs.view.VIEW_R = kRoomW;
     s.step();
     EXPECT_NE(e->myAim, rt::kNoone);
-    EXPECT_EQ(e->enfiring, 29);
+    EXPECT_EQ(e->body.enfiring, 29);
 }
 
 TEST(SoldiersControl, SniperStandsAfterItsShotThenPatrolsAgain) {
@@ -526,13 +556,13 @@ TEST(SoldiersControl, RestingSniperNeitherAimsNorWalks) {
     s.floor(0, kRoomW);
     game::HumanEnemy* e = s.sniper(200, 1);
     s.player(300);
-    e->mode = game::MODE_REST;
+    e->body.mode = game::MODE_REST;
     e->alert = game::kAlertFull;
     s.step(40);
     EXPECT_EQ(e->myAim, rt::kNoone);
     EXPECT_EQ(e->x, 200);
-    EXPECT_EQ(e->mode, game::MODE_REST);
-    EXPECT_EQ(e->sprite_index, e->restspr);
+    EXPECT_EQ(e->body.mode, game::MODE_REST);
+    EXPECT_EQ(e->sprite_index, e->body.restspr);
 }
 
 // --- The jump markers ----------------------------------------------------------------------

@@ -70,10 +70,10 @@ bool player_take_hit(Player& p, double direction, EnemyParent* attacker) {
 
     if (w.count(kEnemyParent) == 0) return false;  // the stage is won
     if (!melee) {
-        if (p.shield > 0) return false;
+        if (p.body.shield > 0) return false;
         st.hits_taken += 1;
         if (!gs.sw.invincible) p.hits -= 1;
-    } else if (p.can_melee > 0) {
+    } else if (p.body.can_melee > 0) {
         return false;
     }
     st.player_hits = p.hits;
@@ -85,15 +85,15 @@ bool player_take_hit(Player& p, double direction, EnemyParent* attacker) {
               p.y + kHitEffectDy - r.random(kHitEffectDyRange));
 
     if (p.hits > 0) {
-        p.sprite_index = p.hitspr;
+        p.sprite_index = p.body.hitspr;
         p.image_index = 0;
-        p.ys = kKnockbackRise;
-        p.mode = MODE_HIT;
-        p.xs = direction;
+        p.body.ys = kKnockbackRise;
+        p.body.mode = MODE_HIT;
+        p.body.xs = direction;
         if (!melee) {
             p.hiteffect = p.hiteffectmax;
             gs.screenshake = kHitScreenshake;
-            p.shield = p.shield_max;
+            p.body.shield = p.shield_max;
             p.shield_blink_curr = 0;
             play_sfx(p, SFX_PLAYER_HIT, SFX_NO_SOUND);
         } else {
@@ -116,21 +116,21 @@ bool player_check_dead(Player& p, double direction) {
     rt::Random& r = w.random();
     if (auto* body = w.create_as<HumanDead>(kHumanDeadPlayer, p.x, p.y)) {
         body->sliding = 0;
-        body->sprite_index = p.hitspr;
+        body->sprite_index = p.body.hitspr;
         body->image_index = kCorpseFlyFrame;
         body->dir = -direction;
         body->image_xscale = -direction;
         body->xs = direction * kCorpseThrow * (kCorpseThrowMin + r.random(kCorpseThrowRandom));
         body->ys = kCorpseRise - r.random(kCorpseRiseRandom);
-        body->grav = p.grav;
+        body->grav = p.body.grav;
         body->fragspr = p.fragspr;
         body->player = 1;
         body->depth = p.depth + 1;
     }
     if (rt::Instance* gun = w.create(kEnemyDroppedGun, p.x, p.y - kGunRise)) {
-        gun->sprite_index = p.dropped_gun_spr;
+        gun->sprite_index = p.body.dropped_gun_spr;
         gun->set_motion(kGunDir + w.effects_random().random(kGunDirRandom), kGunSpeed);
-        gun->gravity = p.grav * kGunGravityShare;
+        gun->gravity = p.body.grav * kGunGravityShare;
     }
     player_lost(p);
     return true;
@@ -150,7 +150,7 @@ void player_hit_enemy(Player& p, rt::Instance& other) {
     if (e->hurt_player_on_collision == 0) {
         // The blow may have destroyed the enemy: only a survivor is stunned.
         if (enemy_hit(*e, true, p.dir)) e->stunned = kMeleeStun;
-        p.can_melee = kMeleeCooldown;
+        p.body.can_melee = kMeleeCooldown;
     } else {
         enemy_hit(*e, false, p.dir);
     }

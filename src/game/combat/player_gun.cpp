@@ -52,10 +52,10 @@ bool shows(const Player& p, rt::SpriteId spr) {
 }
 
 Pose pose_of(const Player& p) {
-    if (shows(p, p.fireupspr)) return Pose::kUp;
-    if (shows(p, p.firediagupspr)) return Pose::kDiagUp;
-    if (shows(p, p.duckfirespr)) return Pose::kDuck;
-    if (shows(p, p.ladfirespr)) return Pose::kLadder;
+    if (shows(p, p.body.fireupspr)) return Pose::kUp;
+    if (shows(p, p.body.firediagupspr)) return Pose::kDiagUp;
+    if (shows(p, p.body.duckfirespr)) return Pose::kDuck;
+    if (shows(p, p.body.ladfirespr)) return Pose::kLadder;
     return Pose::kStand;
 }
 
@@ -147,7 +147,7 @@ void player_gun_fire(Player& p) {
     const rt::SpriteRegistry& sprites = w.sprites();
     Shot s = shot_for(p);
 
-    p.dropgunanim = kGunDropFrames;
+    p.body.dropgunanim = kGunDropFrames;
     play_sfx(p, SFX_PLAYER_FIRE, SFX_NO_SOUND);
 
     // The muzzle flash, where the shot starts (an upward one at the gun's tip); a level shot

@@ -20,6 +20,7 @@ constexpr double kBarFrameWidth = 8;    // pixels of one life-bar frame
 constexpr int kBarLeftCap = 0, kBarBack = 1, kBarRightCap = 2, kBarFill = 3, kBarShielded = 4;
 
 static_assert(kEnemyHitSound == SFX_ENEMY_HIT);
+static_assert(kEnemyVoiceSet == VOICE_SET_ENEMY);
 static_assert(kShieldFlashState == kHitShieldFlash);
 
 }  // namespace
@@ -35,41 +36,6 @@ void EnemyParent::on_draw() {
 EnemyParent* as_enemy(rt::Instance* inst) {
     if (!inst || !inst->world().kinds().descends(inst->kind, kEnemyParent)) return nullptr;
     return static_cast<EnemyParent*>(inst);
-}
-
-void en_parent_init(EnemyParent& e) {
-    e.hiteffect = 0;
-    e.hiteffectmax = kHitFlashFrames;
-    e.alert = 0;
-    e.player_alert = 0;
-    e.player_alertmax = kAfterHitWindow;
-    e.view_steps = kDefaultSightSteps;
-    e.player_range = kDefaultSightRange;
-    e.viewoffx = e.viewoffy = 0;
-    e.exp_size = kDefaultExplosion;
-    e.exp_offsetx = e.exp_offsety = 0;
-    e.exp_shake = 1;
-    e.shielded = 0;
-    e.shieldeffect = 0;
-    e.canfire = 0;
-    e.canfiremax = 0;
-    e.en_firelen = 0;
-    e.skill_update = 0;
-    e.bulletbatchleft = 0;
-    e.bulletbatchdiff = 0;
-    e.bulletbatchdiffmax = 0;
-    e.auto_batchfire = 0;
-    e.auto_canfire = 0;
-    e.armed = 1;
-    e.canduck = 1;
-    e.maxang = 0;
-    e.parent_id = rt::kNoone;
-    e.no_hit = 0;
-    e.hurt_player_on_collision = 1;
-    e.voice = VOICE_SET_ENEMY;
-    e.voiceSnd = rt::kNoSound;
-    e.hit_sfx = SFX_ENEMY_HIT;
-    e.pointer_offx = e.pointer_offy = 0;
 }
 
 void en_parent_step(EnemyParent& e) {

@@ -9,7 +9,6 @@
 // own. The alert voice plays only when the sight probe raises it from 0, never on a hit.
 #pragma once
 
-#include "game/player/humanoid.hpp"
 #include "runtime/audio.hpp"
 #include "runtime/instance.hpp"
 #include "runtime/kind.hpp"
@@ -37,17 +36,21 @@ constexpr double kDefaultExplosion = 16;    // size of the death explosion
 constexpr double kDefaultSightSteps = 3;    // sight-probe steps a frame
 constexpr double kDefaultSightRange = 250;  // pixels of probe path within which it alerts
 constexpr int kEnemyHitSound = 35;          // SFX_ENEMY_HIT
+constexpr int kEnemyVoiceSet = 0;           // VOICE_SET_ENEMY
 
-// Every enemy carries the humanoid record too (the foot soldiers walk on the humanoid model);
-// the fields both name (facing, stun, fire counters, explosion size) are one and the same.
-class EnemyParent : public Humanoid {
+// The fields every enemy has, whether it walks, floats, is fixed to a wall or is a boss's part.
+// A kind that walks owns a HumanBody besides (see soldiers.hpp); a turret starts from this
+// alone. The facing, the stun, the reload, the aim time and the explosion size are the enemy's
+// own here, and a walking body reads and writes them through its owner.
+class EnemyParent : public rt::Instance {
   public:
-    EnemyParent() {
-        exp_size = kDefaultExplosion;
-        en_firelen = 0;
-    }
-    // --- Common fields; en_parent_init gives each its default (times in frames, distances in
-    // pixels, flags 0 or 1) -------------------------------------------------------------------
+    // --- Common fields, each with its default here (times in frames, distances in pixels,
+    // flags 0 or 1) ---------------------------------------------------------------------------
+    double dir = 1;                       // facing, -1 or 1
+    double stunned = 0;                   // frames it is held still (a melee blow)
+    double canfire = 0;                   // frames until it may fire again
+    double en_firelen = 0;                // frames of an aim before the shot
+    double exp_size = kDefaultExplosion;  // size of the death explosion (rooms and creators set it)
     double hiteffect = 0;  // white-flash frames left; kShieldFlashState during a shield flash
     double hiteffectmax = kHitFlashFrames;  // flash length of a hurting hit
     double alert = 0;                       // 0 unaware, kAlertFull just alerted
@@ -73,7 +76,7 @@ class EnemyParent : public Humanoid {
     rt::Handle parent_id = rt::kNoone;          // the enemy that made this one
     double no_hit = 0;                          // 1: touching it does nothing to the player
     double hurt_player_on_collision = 1;        // 0: touching it is a melee blow on it
-    int voice = 0;                              // voice set; -1 silent
+    int voice = kEnemyVoiceSet;                 // voice set; -1 silent
     rt::SoundHandle voiceSnd = rt::kNoSound;    // the voice line now playing
     int hit_sfx = kEnemyHitSound;               // sound after the kind's hit routine; -1 none
     double pointer_offx = 0, pointer_offy = 0;  // point the off-screen pointer follows
@@ -100,10 +103,6 @@ class EnemyParent : public Humanoid {
 
 // The enemy an instance is, when its kind is enemy_parent or derived from it; else nullptr.
 EnemyParent* as_enemy(rt::Instance* inst);
-
-// Gives every common field its default. Every enemy kind's create calls it before it sets its
-// own fields (hits, dir, myView, viewtrackvert, lifebar, pointer, bulletbatch).
-void en_parent_init(EnemyParent& e);
 
 // The begin step: the white flash and the after-hit window count down; the shield flash counts
 // down, holding hiteffect at the shield state while it runs and clearing it when it ends; then,

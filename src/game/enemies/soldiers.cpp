@@ -32,12 +32,6 @@ bool shows(const rt::Instance& i, rt::SpriteId spr) {
     return spr != rt::kNone && i.sprite_index == spr;
 }
 
-// The player on foot or in its craft, or nullptr.
-Player* find_player(rt::World& w) {
-    rt::Instance* p = w.first(kPlayer);
-    return p ? static_cast<Player*>(p) : nullptr;
-}
-
 rt::SpriteId sprite_or(const rt::SpriteRegistry& s, const std::string& name,
                        rt::SpriteId fallback) {
     const rt::SpriteId id = s.find(name);
@@ -71,25 +65,25 @@ LazerSight* aim_line(HumanEnemy& e) {
 // Step 10 of the controller: a sniper's aim start, the fade-in and the shot.
 void sniper_aim_and_shot(HumanEnemy& e) {
     const PublishedView& view = state(e.world()).view;
-    if (e.alert >= kAlertAim && e.enfiring == 0 && e.mode == MODE_WALK) {
+    if (e.alert >= kAlertAim && e.body.enfiring == 0 && e.body.mode == MODE_WALK) {
         if (e.canfire == 0 && e.x >= view.VIEW_L && e.x <= view.VIEW_R) {
-            e.enfiring = e.en_firelen;
+            e.body.enfiring = e.en_firelen;
             spr_enemy1_fire_aim(e);
         } else {
             e.alert = kAlertHold;
         }
     }
-    if (e.enfiring > 0) {
-        e.enfiring -= 1;
+    if (e.body.enfiring > 0) {
+        e.body.enfiring -= 1;
         if (LazerSight* line = aim_line(e))
-            line->image_alpha = (kAimFadeFrames - e.enfiring) / kAimFadeFrames;
-        if (e.enfiring <= 0) {
+            line->image_alpha = (kAimFadeFrames - e.body.enfiring) / kAimFadeFrames;
+        if (e.body.enfiring <= 0) {
             enemy1_fire(e);
-            e.pause = kShotPause;
-            if (shows(e, e.duckfirespr))
-                e.duckpause = kShotPoseHold;
+            e.body.pause = kShotPause;
+            if (shows(e, e.body.duckfirespr))
+                e.body.duckpause = kShotPoseHold;
             else
-                e.firepause = kShotPoseHold;
+                e.body.firepause = kShotPoseHold;
         }
     }
 }
@@ -97,15 +91,15 @@ void sniper_aim_and_shot(HumanEnemy& e) {
 // Step 13: the patrol: walks on along `dir`, or stands while `pause` runs.
 void patrol(HumanEnemy& e) {
     rt::World& w = e.world();
-    if (e.ETYPE == "YELLOW") e.bulletbatchleft = e.bulletbatch;
+    if (e.ETYPE == SoldierFamily::kYellow) e.bulletbatchleft = e.bulletbatch;
     e.alert = 0;
-    if (e.pause > 0) {
-        e.pause -= 1;
+    if (e.body.pause > 0) {
+        e.body.pause -= 1;
         return;
     }
     if (w.random().random(kIdleChance) > kIdleChance - 1 &&
         !w.position_meeting(e.x, e.y + kLadderUnderFeet, kLadder))
-        e.pause = kIdlePause + rounded_random(w, kIdleRandom);
+        e.body.pause = kIdlePause + rounded_random(w, kIdleRandom);
     rt::Instance* wall =
         w.instance_place(e, e.x + e.dir * kWallAhead, e.y - kWallLift, kWallParent);
     if (wall || !w.place_meeting(e, e.x + e.dir * kWallAhead, e.y + kLedgeDepth, kAllPlatWalls)) {
@@ -116,7 +110,7 @@ void patrol(HumanEnemy& e) {
     }
     if (e.x < kRoomEdgeTurn) e.dir = 1;
     if (e.x > w.room_width - kRoomEdgeTurn) e.dir = -1;
-    e.lr = e.dir;
+    e.body.lr = e.dir;
 }
 
 // The trace's end from (x0, y) along `dir`: the first wall, else platform, met; else the first
@@ -157,20 +151,18 @@ double trace_line(HumanEnemy& e, double x0, double y, double dir, double& hitwal
 void en_human_init(HumanEnemy& e) {
     rt::World& w = e.world();
     const rt::SpriteRegistry& s = w.sprites();
-    en_parent_init(e);
-    human_init(e);
+    // Before the body's lookups, as the soldier's own sprites come after them.
+    human_init(e, e.body);
     e.hit_sfx = -1;
-    e.ETYPE = "PURPLE";
-    e.player = 0;
+    e.exp_size = -1;  // its hit throws the body instead of an explosion
+    e.en_firelen = kHumanFireLen;
     e.hits = kSoldierHits;
     e.dir = w.random().random(1) < 0.5 ? -1 : 1;
     e.image_xscale = e.dir;
-    e.maxrun = kSoldierRun;
-    e.maxclimb = kSoldierClimb;
-    e.img_spd = kSoldierAnim;
+    e.body.maxrun = kSoldierRun;
+    e.body.maxclimb = kSoldierClimb;
+    e.body.img_spd = kSoldierAnim;
     e.hurt_player_on_collision = 0;
-    e.dontwalk = 1;
-    e.viewtrackvert = 0;
     // The probe keeps its kind's own mask, which lies above the feet where it restarts: it
     // starts clear of the floor or platform the soldier stands on.
     if (auto* probe = w.create_as<EnemyView>(kEnemyView, e.x, e.y)) {
@@ -180,44 +172,30 @@ void en_human_init(HumanEnemy& e) {
         e.myView = probe->id;
     }
     e.pointer = kSoldierPointer;
-    e.lifebar = 0;
-    e.runspr = s.find(kSprEnemy1Run);
-    e.standspr = s.find(kSprEnemy1Stand);
-    e.climbspr = s.find(kSprEnemy1Climb);
-    e.duckspr = s.find(kSprEnemy1Duck);
-    e.ladfirespr = sprite_or(s, kSprEnemy1LadderFire, e.climbspr);
-    e.duckfirespr = s.find(kSprEnemy1DuckFire);
-    e.firespr = s.find(kSprEnemy1Fire);
+    e.body.runspr = s.find(kSprEnemy1Run);
+    e.body.standspr = s.find(kSprEnemy1Stand);
+    e.body.climbspr = s.find(kSprEnemy1Climb);
+    e.body.duckspr = s.find(kSprEnemy1Duck);
+    e.body.ladfirespr = sprite_or(s, kSprEnemy1LadderFire, e.body.climbspr);
+    e.body.duckfirespr = s.find(kSprEnemy1DuckFire);
+    e.body.firespr = s.find(kSprEnemy1Fire);
     e.fragspr = s.find(kSprEnemy1Dead);
-    e.hitspr = s.find(kSprEnemy1Hit);
-    e.restspr = sprite_or(s, kSprEnemy1Rest, e.standspr);
-    e.climbflipsrp = rt::kNone;
-    e.dropped_gun_spr = sprite_or(s, kSprEnemy1Gun, e.dropped_gun_spr);
-    e.sprite_index = e.standspr;
-    e.firespranim = 1;
-    e.firesprmax = kSoldierRecoilFrame;
-    e.canfire = 0;
-    e.firerate = kSoldierFireRate;
-    e.enfiring = e.pause = e.justhit = e.checkladder = 0;
-    e.ud_move = e.amjumping = e.duck = 0;
-    e.canrandomduck = 1;
-    e.hitrecoil = 1;
-    e.myAim = rt::kNoone;
-    e.myAimSound = rt::kNoSound;
-    e.batchfiring = 0;
-    e.bulletspeed = e.bulletbatch = e.bulletbatchleft = e.bulletbatchdiff = 0;
-    e.firestandoffy = 0;
-    e.lazer_fire_colour = kSniperYellow;
+    e.body.hitspr = s.find(kSprEnemy1Hit);
+    e.body.restspr = sprite_or(s, kSprEnemy1Rest, e.body.standspr);
+    e.body.dropped_gun_spr = sprite_or(s, kSprEnemy1Gun, e.body.dropped_gun_spr);
+    e.sprite_index = e.body.standspr;
+    e.body.firespranim = true;
+    e.body.firesprmax = kSoldierRecoilFrame;
 }
 
 void en_human_step(HumanEnemy& e) {
-    human_step(e);
+    human_step(e, e.body, e);
 }
 
 void HumanEnemy::on_step() {
     en_human_step(*this);
 }
-void HumanEnemy::control() {
+void HumanEnemy::control(HumanBody&) {
     en_human_control(*this);
 }
 
@@ -228,44 +206,45 @@ void HumanEnemy::fell_below_room() {
 
 void en_human_control(HumanEnemy& e) {
     rt::World& w = e.world();
-    e.ud = e.lr = e.jump = e.fire = 0;
-    if (e.pause == 0) e.duckpause = e.firepause = 0;
+    e.body.ud = e.body.lr = e.body.jump = e.body.fire = 0;
+    if (e.body.pause == 0) e.body.duckpause = e.body.firepause = 0;
     count_down(e.justhit);
     if (e.alert > 0) {
         e.alert -= 1;
-        if (e.alert < kAlertClear && e.enfiring < 1) e.alert = 0;
+        if (e.alert < kAlertClear && e.body.enfiring < 1) e.alert = 0;
     }
-    if (e.dropin == 1 || e.stunned > 0) return;
-    if (e.ETYPE == "RED") {
+    if (e.body.dropin == 1 || e.stunned > 0) return;
+    if (e.ETYPE == SoldierFamily::kRed) {
         en_red_control(e);
         return;
     }
     if (e.turn > 0) {
         e.turn -= 1;
-        if (e.turn == 0 && e.pause > 0) turn_about(e);
+        if (e.turn == 0 && e.body.pause > 0) turn_about(e);
     }
     count_down(e.lastWall);
     if (e.consWall >= kStuckTurns) {
-        e.pause = kStuckPause;
+        e.body.pause = kStuckPause;
         e.consWall = 0;
         e.dir = e.lastWallX < e.x ? 1 : -1;
         if (e.default_dir != 0) e.dir = e.default_dir;
     }
-    if (e.ETYPE == "PURPLE" && e.alert > 0) sniper_aim_and_shot(e);
+    if (e.ETYPE == SoldierFamily::kPurple && e.alert > 0) sniper_aim_and_shot(e);
     enemy_batch_firing(e);
-    if (e.dontwalk == 1 && e.pause == 0 &&
+    if (e.dontwalk == 1 && e.body.pause == 0 &&
         w.place_meeting(e, e.x + e.dir * kBlockAhead, e.y, kEnemyParent)) {
-        e.pause = kBlockPause + rounded_random(w, kBlockRandom);
+        e.body.pause = kBlockPause + rounded_random(w, kBlockRandom);
         e.turn = kBlockTurn + rounded_random(w, kBlockRandom);
-        e.xs = 0;
-        e.sprite_index = e.standspr;
+        e.body.xs = 0;
+        e.sprite_index = e.body.standspr;
     }
-    const bool sniper_patrols =
-        e.ETYPE == "PURPLE" && e.alert < kAlertPatrol && e.enfiring < 1 && e.mode == MODE_WALK;
-    const bool rifle_patrols =
-        e.ETYPE == "YELLOW" && e.alert < kAlertPatrolRifle && e.mode == MODE_WALK;
+    const bool sniper_patrols = e.ETYPE == SoldierFamily::kPurple && e.alert < kAlertPatrol &&
+                                e.body.enfiring < 1 && e.body.mode == MODE_WALK;
+    const bool rifle_patrols = e.ETYPE == SoldierFamily::kYellow && e.alert < kAlertPatrolRifle &&
+                               e.body.mode == MODE_WALK;
     if (sniper_patrols || rifle_patrols) patrol(e);
-    if (e.alert > 0 && std::fmod(e.alert, kAlertLookAbout) == 0 && e.pause == 0) e.dir = -e.dir;
+    if (e.alert > 0 && std::fmod(e.alert, kAlertLookAbout) == 0 && e.body.pause == 0)
+        e.dir = -e.dir;
 }
 
 // --- The snipers ---------------------------------------------------------------------------
@@ -280,32 +259,33 @@ void Enemy1a::on_create() {
     const rt::SpriteRegistry& s = world().sprites();
     const std::string p = kSprEnemy1aPrefix;
     en_firelen = kQuickSniperAim;
-    runspr = sprite_or(s, p + "run", runspr);
-    standspr = sprite_or(s, p + "stand", standspr);
-    duckspr = sprite_or(s, p + "duck", duckspr);
-    duckfirespr = sprite_or(s, p + "duck_fire", duckfirespr);
-    firespr = sprite_or(s, p + "fire", firespr);
+    body.runspr = sprite_or(s, p + "run", body.runspr);
+    body.standspr = sprite_or(s, p + "stand", body.standspr);
+    body.duckspr = sprite_or(s, p + "duck", body.duckspr);
+    body.duckfirespr = sprite_or(s, p + "duck_fire", body.duckfirespr);
+    body.firespr = sprite_or(s, p + "fire", body.firespr);
     fragspr = sprite_or(s, p + "dead", fragspr);
-    hitspr = sprite_or(s, p + "hit", hitspr);
-    sprite_index = standspr;
+    body.hitspr = sprite_or(s, p + "hit", body.hitspr);
+    sprite_index = body.standspr;
     lazer_fire_colour = kSniperCyan;
 }
 
 void spr_enemy1_fire_aim(HumanEnemy& e) {
     rt::World& w = e.world();
-    if (Player* p = find_player(w)) {
-        e.duck = (shows(*p, p->duckspr) || shows(*p, p->duckfirespr) || p->y > e.y ||
-                  w.random().random(100) > kAimDuckChance)
-                     ? 1
-                     : 0;
+    if (PlayerTarget* p = find_player_target(w)) {
+        // Only a body on foot ducks; a craft is aimed at by its height alone.
+        const Player* foot = as_player_on_foot(p);
+        const bool ducked =
+            foot && (shows(*foot, foot->body.duckspr) || shows(*foot, foot->body.duckfirespr));
+        e.body.duck = (ducked || p->y > e.y || w.random().random(100) > kAimDuckChance) ? 1 : 0;
         e.dir = p->x > e.x ? 1 : -1;
         e.image_xscale = e.dir;
     } else {
-        e.duck = 0;
+        e.body.duck = 0;
     }
-    if (e.duck == 1) e.sprite_index = e.duckfirespr;
+    if (e.body.duck == 1) e.sprite_index = e.body.duckfirespr;
     if (e.myAim != rt::kNoone) end_aim(e);
-    const double ly = e.y - kAimLift + (shows(e, e.duckfirespr) ? kAimDuckDrop : 0);
+    const double ly = e.y - kAimLift + (shows(e, e.body.duckfirespr) ? kAimDuckDrop : 0);
     auto* line = w.create_as<LazerSight>(kLazerSight, e.x + e.dir * kAimLead, ly);
     e.canfire = e.firerate;
     if (!line) return;
@@ -322,7 +302,7 @@ void spr_enemy1_fire_aim(HumanEnemy& e) {
 void lazer_sight_step(LazerSight& s) {
     rt::World& w = s.world();
     s.image_xscale = s.max_scale;
-    if (Player* p = find_player(w)) {
+    if (PlayerTarget* p = find_player_target(w)) {
         const bool on_side = (p->x < s.x && s.dir == -1) || (p->x > s.x && s.dir == 1);
         if (on_side && w.place_meeting(s, s.x, s.y, kPlayer))
             s.image_xscale = std::round(std::fabs(p->x - s.x)) / kAimSegment * s.dir;
@@ -341,10 +321,11 @@ void enemy1_fire(HumanEnemy& e) {
         line->image_xscale = line->max_scale;
         endx = line->x + line->image_xscale * kAimSegment;
         rt::Instance* hit = w.instance_place(*line, line->x, line->y, kPlayer);
-        auto* p = hit ? static_cast<Player*>(hit) : nullptr;
-        if (p && p->is_vehicle == 1) {
-            endx = p->x;
-            v_hit(*p, *line, 0);
+        PlayerTarget* target = as_player_target(hit);
+        Player* p = as_player_on_foot(hit);
+        if (target && target->is_vehicle == 1) {
+            endx = target->x;
+            v_hit(*target, *line, 0);
         } else if (p) {
             endx = p->x;
             line->player = p->id;
@@ -354,11 +335,11 @@ void enemy1_fire(HumanEnemy& e) {
             spr_gun_hit(w, line->hitwall, ly, 0, e.dir);
         }
     }
-    if (e.firespranim == 1) e.firespranimi = e.firesprmax;
-    e.slide = e.dir * -kShotSlide;
+    if (e.body.firespranim == 1) e.body.firespranimi = e.body.firesprmax;
+    e.body.slide = e.dir * -kShotSlide;
     end_sfx(w, e.myAimSound);
     e.myAimSound = rt::kNoSound;
-    const double fy = e.y - kAimLift + (shows(e, e.duckfirespr) ? kAimDuckDrop : 0);
+    const double fy = e.y - kAimLift + (shows(e, e.body.duckfirespr) ? kAimDuckDrop : 0);
     const double fx = e.x + e.dir * kShotFlashAhead;
     if (rt::Instance* flash = w.create(kEffGunblaze, fx, fy)) {
         flash->sprite_index = w.sprites().find(kSprGunflash);
@@ -399,7 +380,7 @@ void enemy1_hit(EnemyParent& enemy, bool hurt) {
     rt::World& w = e->world();
     // The body and what it throws off are looks only.
     rt::Random& r = w.effects_random();
-    e->checkladder = kHitLadderCheck;
+    e->body.checkladder = kHitLadderCheck;
     e->justhit = kJustHit;
     if (hurt) e->hits -= 1;
     e->alert = kAlertFull;
@@ -408,39 +389,39 @@ void enemy1_hit(EnemyParent& enemy, bool hurt) {
     end_aim(*e);
     if (e->hits > 0) {
         if (e->hitrecoil != 1) return;
-        e->enfiring = 0;
-        e->sprite_index = e->hitspr;
+        e->body.enfiring = 0;
+        e->sprite_index = e->body.hitspr;
         e->image_index = 0;
-        e->ys = kRecoilRise;
-        e->xs = e->hitdir * kRecoilPush;
-        e->mode = MODE_HIT;
-        if (Player* p = find_player(w)) {
+        e->body.ys = kRecoilRise;
+        e->body.xs = e->hitdir * kRecoilPush;
+        e->body.mode = MODE_HIT;
+        if (PlayerTarget* p = find_player_target(w)) {
             e->dir = p->x > e->x ? 1 : -1;
             e->image_xscale = e->dir;
         }
         e->bulletbatchleft = e->bulletbatch;
-        e->batchfiring = 0;
+        e->body.batchfiring = 0;
         return;
     }
-    e->destroy_fire_block();
+    destroy_fire_block(w, e->body);
     if (auto* body = w.create_as<HumanDead>(kHumanDead, e->x, e->y)) {
         body->sliding = 0;
-        body->sprite_index = e->hitspr;
+        body->sprite_index = e->body.hitspr;
         body->image_index = kCorpseFlyFrame;
         body->image_xscale = -e->hitdir;
         body->xs = e->hitdir * kBodyThrow * (1 + r.random(kBodyThrowRandom));
         body->ys = kBodyRise - r.random(kBodyRiseRandom);
-        body->grav = e->grav / 2;
+        body->grav = e->body.grav / 2;
         body->fragspr = e->fragspr;
         body->dir = e->dir;
         body->depth = e->depth + 1;
     }
     double gun_dir = kSoldierGunDir + r.random(kSoldierGunDirRandom);
-    if (e->dropped_gun_spr != rt::kNone) {
+    if (e->body.dropped_gun_spr != rt::kNone) {
         if (rt::Instance* gun = w.create(kEnemyDroppedGun, e->x, e->y - kSoldierGunLift)) {
-            gun->sprite_index = e->dropped_gun_spr;
+            gun->sprite_index = e->body.dropped_gun_spr;
             gun->set_motion(gun_dir, kSoldierGunSpeed);
-            gun->gravity = e->grav / 2;
+            gun->gravity = e->body.grav / 2;
         }
     }
     if (e->halloweenmask == 1) {
@@ -448,7 +429,7 @@ void enemy1_hit(EnemyParent& enemy, bool hurt) {
             mask->sprite_index = w.sprites().find(kSprEnemy1MaskH);
             mask->set_motion(gun_dir + (r.random(1) < 0.5 ? -kMaskSpread : kMaskSpread),
                              kMaskSpeed);
-            mask->gravity = e->grav / 2;
+            mask->gravity = e->body.grav / 2;
         }
     }
     play_voice_dead(*e, e->voice, e->voiceSnd);
@@ -494,11 +475,31 @@ void AIJumpBase::on_room_start() {
 
 // --- Registration --------------------------------------------------------------------------
 
+namespace {
+
+// The room setting `mode` reaches the body's mode. A number that names no mode is reported
+// and leaves the body walking.
+double human_enemy_mode(HumanEnemy& e) {
+    return e.body.mode;
+}
+void set_human_enemy_mode(HumanEnemy& e, double v) {
+    const int m = static_cast<int>(v);
+    if (m == v && m >= 0 && m < kHumanModeCount) {
+        e.body.mode = static_cast<HumanMode>(m);
+        return;
+    }
+    e.world().report(e.world().kinds().name(e.kind) + ": mode " + std::to_string(v) +
+                     " is no mode; it walks");
+    e.body.mode = MODE_WALK;
+}
+
+}  // namespace
+
 void register_soldier_kinds(rt::KindRegistry& kinds) {
     kinds.add<Enemy1>(kEnemy1, "enemy1", kEnemyParent);
     kinds.add<Enemy1a>(kEnemy1a, "enemy1a", kEnemyParent);
     for (rt::KindId k : {kEnemy1, kEnemy1a}) {
-        kinds.setting<HumanEnemy>(k, "mode", &HumanEnemy::mode);
+        kinds.setting_real<HumanEnemy>(k, "mode", &human_enemy_mode, &set_human_enemy_mode);
         kinds.setting<HumanEnemy>(k, "default_dir", &HumanEnemy::default_dir);
         register_enemy_hit(k, enemy1_hit, HitRuns::kEveryHit);
     }

@@ -7,7 +7,7 @@
 // humanoid enemy shares one hit: a recoil, or death with a flung body and a thrown gun.
 // Also the jump markers that walking soldiers jump at.
 //
-// Families (`ETYPE`): "PURPLE" snipers, "YELLOW" riflemen, "RED" walkers. Alert counts down
+// Families (`ETYPE`): purple snipers, yellow riflemen, red walkers. Alert counts down
 // by one a frame from 600 (kAlertFull); a sniper aims while it is 590 or more and patrols again
 // below 520.
 #pragma once
@@ -15,6 +15,7 @@
 #include <string>
 
 #include "game/enemies/enemy_base.hpp"
+#include "game/player/humanoid.hpp"
 #include "runtime/instance.hpp"
 #include "runtime/kind.hpp"
 #include "runtime/types.hpp"
@@ -126,24 +127,49 @@ constexpr double kRecoilPush = 0.1;  // xs of a recoil, times hitdir
 // The jump markers' chance of a jump, percent.
 constexpr double kJumpAlways = 90, kJumpHalf = 50, kJumpQuarter = 25;
 
-// A humanoid enemy: the enemy base with the humanoid record, stepped by the model and driven
+// Families of the humanoid enemies (`ETYPE`).
+enum class SoldierFamily : int {
+    kPurple,  // snipers
+    kYellow,  // riflemen
+    kRed,     // walkers
+};
+
+// A humanoid enemy: the enemy base and a walking body it owns, stepped by the model and driven
 // by en_human_control. Each family's kind derives from it and adds its create.
-class HumanEnemy : public EnemyParent {
+class HumanEnemy : public EnemyParent, public HumanController {
   public:
-    std::string ETYPE = "PURPLE";  // family
+    HumanBody body;
+    SoldierFamily ETYPE = SoldierFamily::kPurple;
     double firerate = kSoldierFireRate;
     double justhit = 0;
     double ud_move = 0, amjumping = 0;
-    double hitrecoil = 1;
+    bool hitrecoil = true;  // a surviving hit knocks it back
     double bulletspeed = 0;
     double firestandoffy = 0;
     rt::Handle myAim = rt::kNoone;
     rt::SoundHandle myAimSound = rt::kNoSound;
     rt::SpriteId fragspr = rt::kNone;
-    double dontwalk = 1;
+    bool dontwalk = true;  // stands behind a fellow enemy ahead instead of walking into it
+    // The patrol and its turns.
+    double turn = 0;                    // frames until a paused soldier turns about
+    double lastWall = 0, consWall = 0;  // a quick turn's window and the quick turns in a row
+    double lastWallX = 0;               // x of the wall it last turned at
+    double default_dir = 0;             // facing after standing stuck; 0: away from the wall
+    bool canrandomduck = true;          // may duck at random to aim
+    rt::Rgb lazer_fire_colour = kSniperYellow;  // the shot's beam and flash
+    bool halloweenmask = false;                 // wears the seasonal mask
+    // Kept for the riflemen, the walkers and the chasers to come (their bursts, walks and
+    // climbs read them).
+    double jump_collide = 0, boss = 0, alerted = 0, canwalk = 0, walkspd = 0;
+    rt::SpriteId _walkspr = rt::kNone;
+    double mortar = 0, mortarang = 0, fire_angle = 0, fire_climb_follow = 0;
+    double accel_bullets = 0, firing = 0;
 
     void on_step() override;  // human_step
-    void control() override;  // en_human_control
+    double& body_dir() override { return dir; }
+    double& body_stunned() override { return stunned; }
+    double& body_canfire() override { return canfire; }
+    void control(HumanBody& b) override;  // en_human_control
     // Killed through enemy_hit with no hits left, as by a hit from its own facing: its body
     // flies its way.
     void fell_below_room() override;

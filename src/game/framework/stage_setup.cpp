@@ -32,20 +32,28 @@ struct KindDepth {
     double depth;
 };
 constexpr KindDepth kFurnitureDepths[] = {
-    {"o_base", 7},        {"static_zap_v", 14},   {"static_zap_v_gate", 14},
-    {"platform_base", 11}, {"teleport_base", 11}, {"wall_parent", 13},
-    {"wall_detail", 13},   {"wall_corner", 10},   {"ladder", 9},
-    {"enemy_parent", 6},   {"generator_base", 7}, {"launcher", 8},
+    {"o_base", 7},
+    {"static_zap_v", 14},
+    {"static_zap_v_gate", 14},
+    {"platform_base", 11},
+    {"teleport_base", 11},
+    {"wall_parent", 13},
+    {"wall_detail", 13},
+    {"wall_corner", 10},
+    {"ladder", 9},
+    {"enemy_parent", 6},
+    {"generator_base", 7},
+    {"launcher", 8},
     {"checkpoint", kCheckpointDepth},
 };
 
 class RoomControl : public rt::Instance {
-public:
+  public:
     void on_create() override { init_level(world(), *this); }
 };
 
 class RoomInit : public rt::Instance {
-public:
+  public:
     void on_create() override { world().create(kRoomControl, 0, 0); }
     void on_key_press(int key) override {
         if (key != rt::vk::kEscape) return;
@@ -74,9 +82,8 @@ void init_level(rt::World& world, rt::Instance& control) {
     if (!gs.sw.demo_mode) save_progress(gs, gs.prog.GAME_NO);
     st.player_transit_hits = 0;
     world.create(kEnemyPointersDraw, 0, 0);
-    st.follow_player = world.create(kPlayerFollow, world.room_width / 2.0,
-                                    world.room_height / 2.0)
-                           ->id;
+    st.follow_player =
+        world.create(kPlayerFollow, world.room_width / 2.0, world.room_height / 2.0)->id;
     voice_stage_init(gs.sound);
     world.create(kCheckpointPointer, 0, 0);
     st.obj_camera_follow_follow = 1;
@@ -105,7 +112,7 @@ void init_level(rt::World& world, rt::Instance& control) {
     st.activate_pause = 0;
     every_room_init(world);
     control.depth = kControlDepth;
-    st.play_in_veh = st.vert_hit_wall = st.horiz_hit_wall = st.showLives = 0;
+    st.play_in_veh = st.showLives = 0;
 
     // The start point.
     if (rt::Instance* start = world.first(kPlayerStart)) {

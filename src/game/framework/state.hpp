@@ -105,7 +105,7 @@ struct StageState {
     double hud_offset = -20, boss_hud_offset = -20;
     double saw_speed_mult = 1;
     double activate_pause = 0;
-    double play_in_veh = 0, vert_hit_wall = 0, horiz_hit_wall = 0;
+    double play_in_veh = 0;
     double showLives = 0;
     double px = 0, py = 0;
     double play_x = 0, play_y = 0, play_ladder = 0, play_dir = 0, play_hspeed = 0;
@@ -144,7 +144,8 @@ struct GameState {
     SaveFilesState saves;
     PlatformGroups plat;
     PlayerIntents intents;
-    GunState gun;  // the player's beam colour cycle  // the player's intents this frame, for the parts that read them
+    GunState gun;  // the player's beam colour cycle  // the player's intents this frame, for the
+                   // parts that read them
     MissionTable missions;
     Screen screen;
     PublishedView view;

@@ -64,7 +64,7 @@ void make_player(rt::World& world, double x, double y, double dir, double hits, 
     if (auto* p = dynamic_cast<Player*>(made)) {
         p->dir = dir;
         p->hits = hits;
-        p->shield = shield;
+        p->body.shield = shield;
     }
 }
 

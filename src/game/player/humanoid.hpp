@@ -29,13 +29,17 @@ inline constexpr const char* kSprEnemyDropin = "spr_enemy_dropin";
 // A soldier's default gun, thrown off when it dies.
 inline constexpr const char* kSprEnemyDroppedGun = "spr_enemy_dropped_gun";
 
-// Modes of a humanoid (`mode`).
-constexpr int MODE_WALK = 0;       // on the ground: standing, running, ducking, firing
-constexpr int MODE_JUMP = 1;       // in the air: jumping, falling, dropping in
-constexpr int MODE_CLIMB = 2;      // on a ladder
-constexpr int MODE_HIT = 3;        // knocked back: no control until it lands
-constexpr int MODE_AFTERFIRE = 4;  // kept for the soldiers' use; the model gives it no behaviour
-constexpr int MODE_REST = 5;       // idle: only the controller takes it out of this mode
+// Modes of a walking body (`mode`). Rooms give them by name or number (`mode` MODE_REST is 5),
+// so the numbers are fixed.
+enum HumanMode : int {
+    MODE_WALK = 0,       // on the ground: standing, running, ducking, firing
+    MODE_JUMP = 1,       // in the air: jumping, falling, dropping in
+    MODE_CLIMB = 2,      // on a ladder
+    MODE_HIT = 3,        // knocked back: no control until it lands
+    MODE_AFTERFIRE = 4,  // kept for the soldiers' use; the model gives it no behaviour
+    MODE_REST = 5,       // idle: only the controller takes it out of this mode
+};
+constexpr int kHumanModeCount = 6;
 
 // Defaults of the record (px, px a frame, frames).
 constexpr double kHumanGrav = 0.2;
@@ -79,12 +83,14 @@ constexpr int kSideDragMission = 6, kSideDragStage = 9;
 constexpr double kSideDragZone = 90;  // px from either side
 constexpr double kSideDrag = 0.9;     // sideways speed kept each frame there
 
-// A walking body. Every field has its default from human_init; a kind's create sets the
-// sprites and speeds (some before human_init, some after) and may override any default.
-class Humanoid : public rt::Instance {
-  public:
+// The walking body: the movement record a kind that walks owns as its `body` part (the player,
+// the foot soldiers). Every field has its default here; a kind's create sets the sprites and
+// speeds and may override any default. Three fields the model reads and writes belong to the
+// owner, not to the body, since every enemy has them whether it walks or not: the facing `dir`,
+// the stun `stunned` and the reload `canfire` (see HumanController).
+struct HumanBody {
     // --- Mode and intents -------------------------------------------------------------------
-    double mode = MODE_WALK;
+    HumanMode mode = MODE_WALK;
     double lr = 0;    // -1 left, 0, 1 right
     double ud = 0;    // -1 up, 0, 1 down
     double jump = 0;  // 1 while jump is held
@@ -92,7 +98,6 @@ class Humanoid : public rt::Instance {
 
     // --- Motion and tuning ------------------------------------------------------------------
     double xs = 0, ys = 0;                 // speed; ys < 0 rising
-    double dir = 1;                        // facing, -1 or 1; the sprite's horizontal scale follows
     double grav = kHumanGrav;              // px a frame a frame in the air and in knock-back
     double fallspeed = kHumanFallSpeed;    // cap on ys
     double jumpspeed = kHumanJumpSpeed;    // ys at take-off
@@ -103,15 +108,15 @@ class Humanoid : public rt::Instance {
     double img_spd = 0;                    // animation speed of running, climbing and firing
     double slide = 0;                      // recoil speed, decays towards 0
     double slidedecel = kHumanSlideDecel;  // its decay a frame
-    double firediag = 1;                   // 1: up and up-diagonal firing poses exist
-    double flipclimb = 0;                  // 1: climbing down shows climbflipsrp
+    bool firediag = true;                  // up and up-diagonal firing poses exist
+    bool flipclimb = false;                // climbing down shows climbflipsrp
     double stepfxmax = kHumanStepFxMax;    // frames between footsteps
-    double run_effect = 0;                 // 1: dust puffs while running
+    bool run_effect = false;               // dust puffs while running
     std::array<double, 2> run_effect_index{2, 8};  // run frames that puff
-    double firespranim = 0;                        // 1: the fire pose plays its recoil by hand
+    bool firespranim = false;                      // the fire pose plays its recoil by hand
     double firespranimi = 0;                       // current recoil frame
     double firesprspd = kHumanRecoilSpeed, firesprmax = kHumanRecoilStart;
-    double player = 0;  // 1: the player
+    bool player = false;  // the player
 
     // --- Pose sprites (kNone: none) ---------------------------------------------------------
     rt::SpriteId standspr = rt::kNone, runspr = rt::kNone, duckspr = rt::kNone;
@@ -125,75 +130,83 @@ class Humanoid : public rt::Instance {
     rt::SpriteId hatspr = rt::kNone;   // worn on the head
     rt::SpriteId mask_stand = rt::kNone, mask_duck = rt::kNone, mask_ladder = rt::kNone;
     rt::SpriteId dust_spr = rt::kNone;
+    rt::SpriteId dropped_gun_spr = rt::kNone;  // thrown off when the body dies
 
     // --- Counters ---------------------------------------------------------------------------
     double step = 0;                      // counts up
-    double stunned = 0;                   // the controller keeps the body still
     double dropgunanim = 0;               // frame of the gun-lowering pose; down by kGunDownStep
     double falljump = 0;                  // late-jump window left
     double duckpause = 0, firepause = 0;  // hold a fire pose while `pause` is over 0
+    double pause = 0;                     // the controller's pause; the pose reads it
     double can_melee = 0;                 // melee bump cool-down
     double autoalign = 0;                 // no ladder grab or step-off while over 0
     double dontclimb = 0;                 // no ladder grab while over 0 (after a jump off one)
-    double canfire = 0;         // frames until the gun may fire; stands still in MODE_REST
-    double stepfx = 0;          // footstep spacing
-    double run_effect_can = 0;  // dust spacing
-    double shield = 0;          // protection left; stands still in MODE_HIT
+    double stepfx = 0;                    // footstep spacing
+    double run_effect_can = 0;            // dust spacing
+    double shield = 0;                    // protection left; stands still in MODE_HIT
 
     // --- Jump and ground state --------------------------------------------------------------
-    double jumppress = 0;          // 1: jump has been held since it last went off
-    double jumphold = 0;           // 1: the jump has not been cut yet
+    bool jumppress = false;        // jump has been held since it last went off
+    bool jumphold = false;         // the jump has not been cut yet
     rt::Handle plat = rt::kNoone;  // what the body stands on
     double checkladder = 0;        // kCheckLadderMax whenever the body leaves a ladder
-    double dropin = 0;             // 1: dropping in from an enemy dropship
+    bool dropin = false;           // dropping in from an enemy dropship
     double dropinsx = 0;           // sideways speed of that fall
 
-    // --- Defaults kept for the controllers and the hit and damage routines ------------------
-    double en_firelen = kHumanFireLen, turn = 0, pause = 0, enfiring = 0, duck = 0;
-    double lastWall = 0, consWall = 0, lastWallX = 0, default_dir = 0, jump_collide = 0;
-    double boss = 0, jumphit = 0, jumpafterhit = 0, alerted = 0, canwalk = 0, walkspd = 0;
-    rt::SpriteId _walkspr = rt::kNone;
-    double mortar = 0, mortarang = 0, fire_angle = 0, fire_climb_follow = 0;
-    double accel_bullets = 0, canrandomduck = 0, batchfiring = 0, do_fire_block = 0;
+    // --- Firing poses a controller asks for -------------------------------------------------
+    double enfiring = 0;         // frames of an enemy's aim left; over 0 shows the firing pose
+    bool duck = false;           // that aim is ducked
+    double batchfiring = 0;      // shots of a burst under way; below 1 the fire block goes
+    bool do_fire_block = false;  // the body keeps a fire block while it bursts
     rt::Handle myFireBlock = rt::kNoone;
-    rt::Rgb lazer_fire_colour = rt::kWhite;
-    double halloweenmask = 0, exp_size = -1, shield_max = kHumanShieldMax,
-           shield_blink = kHumanShieldBlink;
-    rt::SpriteId melee_spr = rt::kNone, dropped_gun_spr = rt::kNone;
-    double firing = 0;
+};
 
-    // --- The controller and the calls out of the model --------------------------------------
+// The instance that owns a walking body: the three fields the body reads and writes of it,
+// and the calls out of the model. The player and every walking enemy are one.
+class HumanController {
+  public:
+    virtual ~HumanController() = default;
+    virtual double& body_dir() = 0;      // the owner's facing, -1 or 1
+    virtual double& body_stunned() = 0;  // the owner's stun; the model counts it down
+    virtual double& body_canfire() = 0;  // the owner's reload; stands still in MODE_REST
     // Writes this frame's intents (and may set dir, pause, duckpause, firepause, enfiring,
     // duck, xs and the sprite). The default holds every intent at 0.
-    virtual void control();
+    virtual void control(HumanBody& b);
     // Runs instead of the rest of the frame while the stage is cleared; returns true when the
     // body took its clear pose (the frame then ends). The default never does.
     virtual bool level_clear_pose() { return false; }
     // The body fell out of the bottom of the room (it is held 2 px below it).
-    virtual void fell_below_room();
+    virtual void fell_below_room() {}
     // A firing frame with the gun ready (the player's shot).
     virtual void fire_shot() {}
-    // Removes the fire block the body keeps (do_fire_block 1), if it has one.
-    void destroy_fire_block();
 };
 
-// Gives every field of the record its default (the list above) and looks up the masks and
-// the default drop-in pose by name. Sprites, maxrun, maxclimb, img_spd, player and canfire
-// are the kind's to set.
-void human_init(Humanoid& h);
+// Removes the fire block the body keeps (do_fire_block on), if it has one.
+void destroy_fire_block(rt::World& world, HumanBody& b);
 
-// One frame of the model for `h`: counters, the clear pose, the fall out of the room, the
-// controller, jumps, landing, ladders, firing poses, gravity, the move against walls, sounds,
-// the push out of walls, the room's sides, the shot, the pose and the dust. Reads the stage
-// state of the bound GameState.
-void human_step(Humanoid& h);
+// Looks up by name what the body's defaults cannot name (the masks, the dust, the default
+// drop-in pose and thrown gun) and puts the standing mask on `self`. A kind's create calls it
+// after setting its own sprites and before overriding any of these.
+void human_init(rt::Instance& self, HumanBody& b);
+
+// One frame of the model for the body `b` of `self`, driven by `c` (the owner): counters, the
+// clear pose, the fall out of the room, the controller, jumps, landing, ladders, firing poses,
+// gravity, the move against walls, sounds, the push out of walls, the room's sides, the shot,
+// the pose and the dust. Reads the stage state of the bound GameState.
+void human_step(rt::Instance& self, HumanBody& b, HumanController& c);
+
+// What move_avoid_solid met: the axes it was blocked on, and the vertical speed left (0 when
+// a vertical creep met the solid).
+struct SolidMove {
+    bool horiz_hit = false, vert_hit = false;
+    double ys = 0;
+    bool vert_met = false;  // the vertical creep met the solid (ys is then 0)
+};
 
 // Moves `self` by (xs, ys) times `mult` against solids: `walls` 0 tests walls only, 1 walls
 // and platforms. A blocked axis instead creeps one whole pixel at a time (up to ceil(|speed|)
-// times, from the unscaled speed) until the next pixel would overlap. Sets the stage's
-// horiz_hit_wall and vert_hit_wall (1: that axis was blocked); on a vertical creep that meets
-// the solid sets *jumphold (when given) to 0 and returns 0, otherwise returns ys.
-double move_avoid_solid(rt::Instance& self, double xs, double ys, double mult, int walls,
-                        double* jumphold = nullptr);
+// times, from the unscaled speed) until the next pixel would overlap. Returns which axes were
+// blocked and the vertical speed left.
+SolidMove move_avoid_solid(rt::Instance& self, double xs, double ys, double mult, int walls);
 
 }  // namespace game

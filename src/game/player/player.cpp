@@ -28,6 +28,23 @@ void player_hit_checkpoint(Player& self, rt::Instance& checkpoint) {
 
 }  // namespace
 
+PlayerTarget* as_player_target(rt::Instance* inst) {
+    return dynamic_cast<PlayerTarget*>(inst);
+}
+
+Player* as_player_on_foot(rt::Instance* inst) {
+    if (!inst || !inst->world().kinds().descends(inst->kind, kPlayer)) return nullptr;
+    return static_cast<Player*>(inst);
+}
+
+PlayerTarget* find_player_target(rt::World& world) {
+    return as_player_target(world.first(kPlayer));
+}
+
+Player* find_player_on_foot(rt::World& world) {
+    return as_player_on_foot(world.first(kPlayer));
+}
+
 PlayerIntents& player_intents(rt::World& world) {
     return state(world).intents;
 }
@@ -38,7 +55,7 @@ void Player::on_create() {
 
 void Player::on_step() {
     player_step(*this);
-    human_step(*this);
+    human_step(*this, body, *this);
 }
 
 void Player::on_draw() {
@@ -46,25 +63,25 @@ void Player::on_draw() {
     player_draw_hat(*this);
 }
 
-void Player::control() {
+void Player::control(HumanBody&) {
     player_control(*this);
     // At the clear a climbing player lets go of the ladder (a jump still held keeps it on).
-    if (state(world()).stage.level_cleared == 1 && mode == MODE_CLIMB) jump = 1;
+    if (state(world()).stage.level_cleared == 1 && body.mode == MODE_CLIMB) body.jump = 1;
 }
 
 bool Player::level_clear_pose() {
-    if (mode != MODE_WALK) return false;
-    sprite_index = levelclear;
-    image_speed = img_spd_clear;
+    if (body.mode != MODE_WALK) return false;
+    sprite_index = body.levelclear;
+    image_speed = body.img_spd_clear;
     hiteffect = 0;
-    if (hatspr != rt::kNone) {
+    if (body.hatspr != rt::kNone) {
         rt::World& w = world();
         if (rt::Instance* hat = w.create(kEnemyDroppedGun, x, y - kHatRise)) {
-            hat->sprite_index = hatspr;
+            hat->sprite_index = body.hatspr;
             hat->set_motion(w.effects_random().choose({kHatDirRight, kHatDirLeft}), kHatSpeed);
-            hat->gravity = grav * kHatGravityShare;
+            hat->gravity = body.grav * kHatGravityShare;
         }
-        hatspr = rt::kNone;
+        body.hatspr = rt::kNone;
     }
     return true;
 }
@@ -83,37 +100,36 @@ void player_init(Player& p) {
     const rt::SpriteRegistry& sprites = w.sprites();
     auto spr = [&sprites](const char* name) { return sprites.find(name); };
 
-    p.player = 1;
-    p.maxclimb = kPlayerClimb;
-    p.img_spd = kPlayerAnimSpeed;
-    p.standspr = spr(kSprPlayerStand);
-    p.runspr = spr(kSprPlayerRun);
-    p.duckspr = spr(kSprPlayerDuck);
-    p.firespr = spr(kSprPlayerStandFire);
-    p.duckfirespr = spr(kSprPlayerDuckFire);
-    p.firediagupspr = spr(kSprPlayerFireDiagUp);
-    p.fireupspr = spr(kSprPlayerFireUp);
-    p.jumpfire = spr(kSprPlayerJumpFire);
-    p.climbspr = spr(kSprPlayerClimb);
-    p.ladfirespr = spr(kSprPlayerLadderFire);
-    p.hitspr = spr(kSprPlayerHit);
-    p.levelclear = spr(kSprPlayerLevelClear);
-    p.img_spd_clear = kPlayerClearAnimSpeed;
-    p.dropgunspr = spr(kSprPlayerDropGun);
+    p.body.player = true;
+    p.body.maxclimb = kPlayerClimb;
+    p.body.img_spd = kPlayerAnimSpeed;
+    p.body.standspr = spr(kSprPlayerStand);
+    p.body.runspr = spr(kSprPlayerRun);
+    p.body.duckspr = spr(kSprPlayerDuck);
+    p.body.firespr = spr(kSprPlayerStandFire);
+    p.body.duckfirespr = spr(kSprPlayerDuckFire);
+    p.body.firediagupspr = spr(kSprPlayerFireDiagUp);
+    p.body.fireupspr = spr(kSprPlayerFireUp);
+    p.body.jumpfire = spr(kSprPlayerJumpFire);
+    p.body.climbspr = spr(kSprPlayerClimb);
+    p.body.ladfirespr = spr(kSprPlayerLadderFire);
+    p.body.hitspr = spr(kSprPlayerHit);
+    p.body.levelclear = spr(kSprPlayerLevelClear);
+    p.body.img_spd_clear = kPlayerClearAnimSpeed;
+    p.body.dropgunspr = spr(kSprPlayerDropGun);
     p.fragspr = spr(kSprPlayerFrag);
 
-    human_init(p);
+    human_init(p, p.body);
 
-    p.grav = kPlayerGrav;
-    p.jumpspeed = kPlayerJumpSpeed;
-    p.maxrun = kPlayerRun;
-    p.falljumpmax = kPlayerLateJump;
-    p.run_effect = 1;
-    p.climbstopspr = spr(kSprPlayerClimbStop);
+    p.body.grav = kPlayerGrav;
+    p.body.jumpspeed = kPlayerJumpSpeed;
+    p.body.maxrun = kPlayerRun;
+    p.body.falljumpmax = kPlayerLateJump;
+    p.body.run_effect = true;
+    p.body.climbstopspr = spr(kSprPlayerClimbStop);
     p.melee_spr = spr(kSprPlayerMelee);
-    p.dropped_gun_spr = spr(kSprPlayerDroppedGun);
-    p.shield_blink = 0;
-    p.hatspr = gs.sw.season_xmas ? spr(kSprPlayerHatXmas) : rt::kNone;
+    p.body.dropped_gun_spr = spr(kSprPlayerDroppedGun);
+    p.body.hatspr = gs.sw.season_xmas ? spr(kSprPlayerHatXmas) : rt::kNone;
 
     p.hits = gs.PLAYER_TOTAL_HITS;
     p.is_vehicle = 0;
@@ -126,7 +142,7 @@ void player_init(Player& p) {
     p.firejumphold = 0;
     p.shield_blink_curr = 0;
     p.shield_blink_max = kShieldBlinkPeriod;
-    p.sprite_index = p.standspr;
+    p.sprite_index = p.body.standspr;
     p.image_speed = 0;
 
     gs.stage.player_hits = p.hits;
@@ -144,10 +160,10 @@ void player_step(Player& p) {
     }
     st.play_in_veh = 0;
     st.player_hits = p.hits;
-    st.play_ladder = p.mode == MODE_CLIMB ? 1 : 0;
+    st.play_ladder = p.body.mode == MODE_CLIMB ? 1 : 0;
     if (p.hiteffect > 0) p.hiteffect -= 1;
     if (!player_on_teleport_pad(p)) p.canteleport = 1;
-    player_set_shield_effect(p.hiteffect, p.shield, p.shield_blink, p.shield_blink_curr,
+    player_set_shield_effect(p.hiteffect, p.body.shield, p.shield_blink, p.shield_blink_curr,
                              p.shield_blink_max);
 }
 
@@ -179,7 +195,8 @@ void player_control(rt::World& world, double& lr, double& ud, double& fire, doub
 }
 
 void player_control(Player& p) {
-    player_control(p.world(), p.lr, p.ud, p.fire, p.jump, p.jumpfirehelp, p.firejumphold);
+    player_control(p.world(), p.body.lr, p.body.ud, p.body.fire, p.body.jump, p.jumpfirehelp,
+                   p.firejumphold);
 }
 
 double player_set_shield_effect(double& hiteffect, double shield, double& shield_blink,
@@ -199,15 +216,17 @@ double player_set_shield_effect(double& hiteffect, double shield, double& shield
 }
 
 void player_draw_hat(Player& p) {
-    if (p.hatspr == rt::kNone) return;
+    if (p.body.hatspr == rt::kNone) return;
     rt::Graphics* g = p.world().graphics();
     if (!g) return;
-    const bool gun_forward = (p.firespr != rt::kNone && p.sprite_index == p.firespr) ||
-                             (p.duckfirespr != rt::kNone && p.sprite_index == p.duckfirespr);
+    const bool gun_forward =
+        (p.body.firespr != rt::kNone && p.sprite_index == p.body.firespr) ||
+        (p.body.duckfirespr != rt::kNone && p.sprite_index == p.body.duckfirespr);
     const double dx = gun_forward ? -p.image_xscale : 0;
-    const double dy = p.mask_duck != rt::kNone && p.mask_index == p.mask_duck ? kHatDuckDrop : 0;
-    g->draw_sprite_ext(p.hatspr, 0, p.x + dx, p.y - kHatRise + dy, p.image_xscale, 1, 0, rt::kWhite,
-                       1);
+    const double dy =
+        p.body.mask_duck != rt::kNone && p.mask_index == p.body.mask_duck ? kHatDuckDrop : 0;
+    g->draw_sprite_ext(p.body.hatspr, 0, p.x + dx, p.y - kHatRise + dy, p.image_xscale, 1, 0,
+                       rt::kWhite, 1);
 }
 
 void register_player_kinds(rt::KindRegistry& kinds) {

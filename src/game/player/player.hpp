@@ -9,6 +9,7 @@
 
 #include "game/framework/intents.hpp"
 #include "game/player/humanoid.hpp"
+#include "game/player/player_target.hpp"
 #include "runtime/kind.hpp"
 #include "runtime/types.hpp"
 #include "runtime/world.hpp"
@@ -56,24 +57,35 @@ constexpr double kHatDuckDrop = 2;  // px the hat sits lower while ducking
 // The intents of the world's game (a store of the bound GameState).
 PlayerIntents& player_intents(rt::World& world);
 
-class Player : public Humanoid {
+// The hero on foot: a PlayerTarget that walks on its own body. The fields the body reads of
+// its owner (dir, stunned, canfire) are the player's.
+class Player : public PlayerTarget, public HumanController {
   public:
-    double hits = 3;        // hit points (at most 5 through health packs)
-    double is_vehicle = 0;  // 0: on foot (a craft is 1)
-    double hiteffect = 0;   // white flash while over 0
+    HumanBody body;
+    double dir = 1;        // facing, -1 or 1; the sprite's horizontal scale follows
+    double stunned = 0;    // frames the body stays still (never set for the player yet)
+    double canfire = 0;    // frames until the gun may fire
+    double hits = 3;       // hit points (at most 5 through health packs)
+    double hiteffect = 0;  // white flash while over 0
     double hiteffectmax = kPlayerHitFlash;
     double firerate = kPlayerFireRate;
     double canteleport = 1;   // 0: just arrived through a pad, until it stands clear of all
     double jumpfirehelp = 1;  // 1: jump and fire together keep the gun silent
     double firejumphold = 0;
+    double shield_max = kHumanShieldMax;  // shield given by a damaging hit, frames
+    double shield_blink = 0;              // flash of the shield blink now
     double shield_blink_curr = 0, shield_blink_max = kShieldBlinkPeriod;
     double hitDir = 0;  // the way a death flings the body
     rt::SpriteId fragspr = rt::kNone;
+    rt::SpriteId melee_spr = rt::kNone;  // the pose of a melee blow
 
     void on_create() override;  // player_init
     void on_step() override;    // player_step, then human_step
     void on_draw() override;    // outlined, then the hat
-    void control() override;
+    double& body_dir() override { return dir; }
+    double& body_stunned() override { return stunned; }
+    double& body_canfire() override { return canfire; }
+    void control(HumanBody& b) override;
     bool level_clear_pose() override;
     void fell_below_room() override;
     void fire_shot() override;
