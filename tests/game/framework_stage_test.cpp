@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "game/enemies/enemy_base.hpp"
+#include "game/enemies/enemy_hit.hpp"
+#include "game/enemies/enemy_view.hpp"
 #include "game/framework/game_control.hpp"
 #include "game/framework/missions.hpp"
 #include "game/framework/save_files.hpp"
@@ -468,6 +470,54 @@ TEST(GameControl, TestBuildKeysClearTheStageAndJumpToAStage) {
     }
     auto* fade = s.world().find_as<game::FadeOut>(s.world().first(game::kFadeOut)->id);
     EXPECT_EQ(fade->nextRoom, 10);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EnemyParts, GoWithTheirOwnerHoweverItGoes) {
+    enum class Way { kHit, kClearKey, kCreatorsKill };
+    struct Case {
+        const char* name;
+        Way way;
+    };
+    const Case cases[] = {
+        {"a last hit", Way::kHit},
+        {"the clear key", Way::kClearKey},
+        {"its creator's kill", Way::kCreatorsKill},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage s;
+        s.gs.sw.is_test = true;
+        s.enter(stage_room(11, 100, 100, 0));
+        s.h->step();
+        rt::World& w = s.world();
+        auto* e = w.create_as<game::EnemyParent>(kTestEnemy, 500, 100);
+        e->hits = 1;
+        const rt::Handle probe = game::enemy_view_create(*e)->id;
+        const rt::Handle piece = game::own_part(*e, w.create(game::kEnemyPartOutline, 500, 90)->id);
+        const rt::Handle gone_before =
+            game::own_part(*e, w.create(game::kEnemyPartOutline, 0, 0)->id);
+        w.destroy(gone_before);  // a part that went first is skipped
+        switch (c.way) {
+            case Way::kHit:
+                game::enemy_hit(*e, true, 1);
+                break;
+            case Way::kClearKey:
+                s.h->hold('C');
+                s.h->step();
+                s.h->release('C');
+                break;
+            case Way::kCreatorsKill:
+                w.destroy(e);
+                break;
+        }
+        EXPECT_TRUE(e->destroyed());
+        EXPECT_EQ(w.find(probe), nullptr) << "the probe goes at once, not a step later";
+        EXPECT_EQ(w.find(piece), nullptr);
+    }
 }
 
 }  // namespace

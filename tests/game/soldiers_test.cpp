@@ -198,6 +198,21 @@ TEST(SoldiersSniper, ShootsACraftFoundAsThePlayerThroughItsOwnHit) {
     EXPECT_EQ(s.gs.stage.player_hits, 0) << "no hit on a body on foot";
 }
 
+TEST(SoldiersSniper, AimLineAndProbeGoWithASniperRemovedMidAim) {
+    SoldierStage s;
+    s.floor(0, kRoomW);
+    game::HumanEnemy* e = s.sniper(200, 1);
+    s.player(300);
+    e->alert = game::kAlertFull;
+    s.step();
+    const rt::Handle line = e->myAim, probe = e->myView;
+    ASSERT_NE(s.world().find(line), nullptr);
+    ASSERT_NE(s.world().find(probe), nullptr);
+    s.world().destroy(e);  // as the clear key or a creator removes it: no hit, no end of aim
+    EXPECT_EQ(s.world().find(line), nullptr);
+    EXPECT_EQ(s.world().find(probe), nullptr);
+}
+
 TEST(SoldiersSniper, AimLineBlinksAndFadesIn) {
     SoldierStage s;
     s.floor(0, kRoomW);

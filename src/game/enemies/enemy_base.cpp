@@ -29,6 +29,27 @@ void EnemyParent::on_begin_step() {
     en_parent_step(*this);
 }
 
+void EnemyParent::on_destroy() {
+    remove_parts(*this);
+}
+
+rt::Handle own_part(EnemyParent& owner, rt::Handle part) {
+    // Parts already gone are dropped, so a sniper's aim lines do not pile up over a stage.
+    rt::World& w = owner.world();
+    std::erase_if(owner.parts, [&w](rt::Handle h) { return w.find(h) == nullptr; });
+    if (part != rt::kNoone) owner.parts.push_back(part);
+    return part;
+}
+
+void remove_parts(EnemyParent& owner) {
+    // Taken first, so a part whose own destroy event makes or removes parts cannot pull the
+    // list from under this loop.
+    const std::vector<rt::Handle> parts = std::move(owner.parts);
+    owner.parts.clear();
+    rt::World& w = owner.world();
+    for (rt::Handle h : parts) w.destroy(h);
+}
+
 void EnemyParent::on_draw() {
     enemy_draw(*this);
 }

@@ -9,6 +9,8 @@
 // own. The alert voice plays only when the sight probe raises it from 0, never on a hit.
 #pragma once
 
+#include <vector>
+
 #include "runtime/audio.hpp"
 #include "runtime/instance.hpp"
 #include "runtime/kind.hpp"
@@ -95,11 +97,24 @@ class EnemyParent : public rt::Instance {
     double lifebar_w = 16;    // bar width, pixels
     double lifebar_offy = 0;  // bar offset above the origin, pixels
 
+    // --- Owned parts: what the enemy made and moves with itself (its probe, aim lines, beams,
+    // sights, exhausts, springs, hatches, pictures); kept by own_part ------------------------
+    std::vector<rt::Handle> parts;
+
     // Runs en_parent_step. A kind with a begin step of its own calls this one from it.
     void on_begin_step() override;
+    // Removes every part still in play, however the enemy goes (a hit, the clear key, its
+    // creator's kill). A kind with a destroy event of its own calls this one from it.
+    void on_destroy() override;
     // Runs enemy_draw; a kind with a draw of its own replaces it.
     void on_draw() override;
 };
+
+// Keeps `part` among the parts `owner` removes when it goes (parts already gone are forgotten
+// here, and skipped when it goes). Returns `part`.
+rt::Handle own_part(EnemyParent& owner, rt::Handle part);
+// Removes every part of `owner` still in play and forgets them all.
+void remove_parts(EnemyParent& owner);
 
 // The enemy an instance is, when its kind is enemy_parent or derived from it; else nullptr.
 EnemyParent* as_enemy(rt::Instance* inst);

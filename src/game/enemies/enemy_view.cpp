@@ -59,7 +59,7 @@ EnemyView* enemy_view_create(EnemyParent& owner) {
     p->spd = kViewCreateSpeed;
     p->set_motion(w.random().random(kFullTurn), kViewCreateSpeed);
     p->parent = owner.id;
-    owner.myView = p->id;
+    owner.myView = own_part(owner, p->id);
     return p;
 }
 

@@ -169,7 +169,7 @@ void en_human_init(HumanEnemy& e) {
         probe->parent = e.id;
         probe->spd = kSoldierViewSpeed;
         probe->set_motion(e.dir > 0 ? 0 : 180, kSoldierViewSpeed);
-        e.myView = probe->id;
+        e.myView = own_part(e, probe->id);
     }
     e.pointer = kSoldierPointer;
     e.body.runspr = s.find(kSprEnemy1Run);
@@ -292,7 +292,7 @@ void spr_enemy1_fire_aim(HumanEnemy& e) {
     line->depth = e.depth;
     line->dir = e.dir;
     line->hitwall = kAimNoWall;
-    e.myAim = line->id;
+    e.myAim = own_part(e, line->id);
     e.myAimSound = play_sfx(e, SFX_ENEMY1_AIM, SFX_NO_SOUND);
     const double end = trace_line(e, e.x + e.dir * kAimLead, ly, e.dir, line->hitwall);
     line->max_scale = (end - line->x) / kAimSegment;
