@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "game/framework/command_line.hpp"
 #include "game/framework/data_dir.hpp"
 #include "game/framework/startup.hpp"
 #include "game/framework/state.hpp"
@@ -24,6 +25,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string assets = game::asset_dir();
+    // The development option is checked before the window opens.
+    std::string message;
+    const std::string start_room = game::option_value(argc, argv, game::kRoomOption, message);
+    if (message.empty() && !start_room.empty())
+        message = game::check_start_room(start_room, game::room_names(assets));
+    if (!message.empty()) {
+        std::fprintf(stderr, "%s\n", message.c_str());
+        return 1;
+    }
     game::load_sprites(sprites, assets);
 
     rt::App app;
@@ -40,6 +50,7 @@ int main(int argc, char** argv) {
     world.attach(app.graphics(), app.audio(), app.input(), app.display());
     game::GameState gs;
     gs.saves.dir = game::data_dir_for_run(argc, argv);
+    gs.start_room = start_room;
     game::bind_state(world, gs);
     game::bind_globals(world, gs);
     game::load_world_assets(world, assets);

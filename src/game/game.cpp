@@ -78,6 +78,15 @@ void bind_globals(rt::World& world, GameState& gs) {
     g.constant("MODE_REST", 5);
 }
 
+std::vector<std::string> room_names(const std::string& dir) {
+    std::vector<rt::RoomMessage> messages;
+    std::vector<std::string> names;
+    for (const rt::RoomData& room :
+         rt::load_room_folder((fs::path(dir) / "rooms").string(), messages))
+        names.push_back(room.name);
+    return names;
+}
+
 void add_code_rooms(rt::World& world) { add_first_room(world); }
 
 std::string asset_dir() {
@@ -129,6 +138,5 @@ void load_world_assets(rt::World& world, const std::string& dir) {
     for (const auto& m : messages) world.report(m.text());
     for (rt::RoomData& room : rooms) world.add_room(std::move(room));
 }
-
 
 }  // namespace game

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "runtime/kind.hpp"
 #include "runtime/sprite.hpp"
@@ -27,6 +28,10 @@ bool load_sprites(rt::SpriteRegistry& sprites, const std::string& dir);
 
 // Loads the sound manifest and every room file into the world, reporting what is wrong.
 void load_world_assets(rt::World& world, const std::string& dir);
+
+// The names of the room files' rooms in `dir`'s rooms folder, in file name order; the rooms
+// are read and left out as load_world_assets does, without a word.
+std::vector<std::string> room_names(const std::string& dir);
 
 // Adds the rooms made in code (the first room, whose creation runs the start-up).
 void add_code_rooms(rt::World& world);

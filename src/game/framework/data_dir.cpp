@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -28,19 +27,10 @@ std::string with_separator(std::string path) {
 
 std::string named_data_dir(int argc, const char* const* args, const char* variable,
                            std::string& message) {
-    message.clear();
-    std::string named;
-    bool from_command_line = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(args[i], kDataDirOption) != 0) continue;
-        if (i + 1 >= argc || args[i + 1][0] == '\0') {
-            message = std::string(kDataDirOption) + " needs a folder after it; it is ignored";
-            break;
-        }
-        named = args[++i];
-        from_command_line = true;
-    }
-    if (!from_command_line && variable != nullptr) named = variable;
+    std::string named = option_value(argc, args, kDataDirOption, message);
+    if (!message.empty())
+        message = std::string(kDataDirOption) + " needs a folder after it; it is ignored";
+    if (named.empty() && variable != nullptr) named = variable;
     return named;
 }
 

@@ -8,12 +8,12 @@
 
 #include <string>
 
+#include "game/framework/command_line.hpp"  // kDataDirOption
+
 namespace game {
 
 // The environment variable that names the data folder; the command line wins over it.
 constexpr const char* kDataDirVariable = "OBLITERONAUGHT_DATA_DIR";
-// The command-line option that names the data folder: `--data-dir DIR`.
-constexpr const char* kDataDirOption = "--data-dir";
 
 // The folder named by `--data-dir DIR` in `args` (the last one given), else by `variable` (the
 // value of kDataDirVariable, or null when it is not set); empty when neither names one. An empty

@@ -66,7 +66,16 @@ void init(rt::World& world) {
         for (int m = 1; m <= kMissions; ++m) gs.prog.m_locked[m] = 0;
     // The mission table is there before any stage can read it.
     missions_init(gs);
-    const int next = after_startup_room(world);
+    // The development option's room, when it names one, instead of the usual next room.
+    int next = after_startup_room(world);
+    if (!gs.start_room.empty()) {
+        const int named = world.find_room(gs.start_room);
+        if (named != rt::kNone) {
+            next = named;
+        } else {
+            world.report("start-up: no room named '" + gs.start_room + "'");
+        }
+    }
     if (next != rt::kNone) world.goto_room(next);
 }
 

@@ -142,6 +142,9 @@ struct GameState {
     Options opt;
     Progress prog;
     SaveFilesState saves;
+    // The room the start-up goes to instead of its usual next room (`--room NAME`); empty for
+    // the usual one.
+    std::string start_room;
     PlatformGroups plat;
     PlayerIntents intents;
     GunState gun;  // the player's beam colour cycle  // the player's intents this frame, for the
