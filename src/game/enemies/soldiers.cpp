@@ -62,7 +62,7 @@ LazerSight* aim_line(HumanEnemy& e) {
     return i && i->kind == kLazerSight ? static_cast<LazerSight*>(i) : nullptr;
 }
 
-// Step 10 of the controller: a sniper's aim start, the fade-in and the shot.
+// The controller's aim: a sniper's aim start, the fade-in and the shot.
 void sniper_aim_and_shot(HumanEnemy& e) {
     const PublishedView& view = state(e.world()).view;
     if (e.alert >= kAlertAim && e.body.enfiring == 0 && e.body.mode == MODE_WALK) {
@@ -88,7 +88,7 @@ void sniper_aim_and_shot(HumanEnemy& e) {
     }
 }
 
-// Step 13: the patrol: walks on along `dir`, or stands while `pause` runs.
+// The patrol: walks on along `dir`, or stands while `pause` runs.
 void patrol(HumanEnemy& e) {
     rt::World& w = e.world();
     if (e.ETYPE == SoldierFamily::kYellow) e.bulletbatchleft = e.bulletbatch;

@@ -107,23 +107,23 @@ void GameControl::on_step() {
     rt::World& w = world();
     GameState& gs = state(w);
     StageState& st = gs.stage;
-    // 1. The camera publishes the view later in this frame.
+    // The camera publishes the view later in this frame.
     gs.view.xview = gs.view.yview = -100;
     gs.view.wview = gs.screen.GUI_WIDTH;
     gs.view.hview = gs.screen.GUI_HEIGHT;
-    // 2. Pointer animation.
+    // Pointer animation.
     st.pointers_anim += kPointerSpeed;
     if (st.pointers_anim > kPointerFrames) st.pointers_anim = 0;
     st.pointers_flash = (!st.message.empty() && st.message_leave == 0) ? 1 : 0;
-    // 3, 4. Sound lockouts.
+    // Sound lockouts.
     sound_lockouts_step(gs);
-    // 5, 6. HUD and boss bar slides.
+    // HUD and boss bar slides.
     if (st.showLives == 1)
         st.hud_offset = std::min(0.0, st.hud_offset + 1);
     else
         st.hud_offset = std::max(kSlideHidden, st.hud_offset - 1);
     if (st.show_boss_health == 1) st.boss_hud_offset = std::min(0.0, st.boss_hud_offset + 1);
-    // 7, 8. The message line.
+    // The message line.
     if (st.message_wait > 0) {
         st.message_wait -= 1;
         if (st.message_wait < 1) st.message_leave = 1;
@@ -136,7 +136,7 @@ void GameControl::on_step() {
             if (st.message_yoff < kMessageGone) st.message.clear();
         }
     }
-    // 9, 10. Stars; the first frame's preparation.
+    // Stars; the first frame's preparation.
     ++step;
     calc_level_score(gs);
     if (step == 1) {
@@ -144,29 +144,29 @@ void GameControl::on_step() {
         set_skill_changes(w);
         platforms_combine(w);
     }
-    // 11. Ticker.
+    // Ticker.
     in_game_messages(w);
-    // 12. Pause ends this frame's work.
+    // Pause ends this frame's work.
     if (st.level_cleared == 0 && input_pause(w)) {
         standin::start_pause(w);
         return;
     }
-    // 13. Test keys (test builds only).
+    // Test keys (test builds only).
     if (gs.sw.is_test && test_keys(w, *this)) return;
-    // 14. The clear.
+    // The clear.
     st.en_count = w.count(kEnemyParent);
     if (st.en_count == 0 && !w.any(kNextLevel) && st.game_over == 0) {
         w.create(kNextLevel, 0, 0);
         st.level_cleared = 1;
     }
-    // 15. Craft zoom, eased by the value before this frame's change.
+    // Craft zoom, eased by the value before this frame's change.
     const double z0 = gs.screen.view_zoom;
     if (st.play_in_veh == 1)
         gs.screen.view_zoom = std::min(1.0, gs.screen.view_zoom + kZoomStep);
     else
         gs.screen.view_zoom = std::max(0.0, gs.screen.view_zoom - kZoomStep);
     if (gs.screen.view_zoom != z0) view_set_size(w, zoom_fraction(z0));
-    // 16. Parallax.
+    // Parallax.
     const double cx = w.view.x, cy = w.view.y;
     st.yview_max = w.room_height - gs.screen.VIEW_HEIGHT_CURR;
     const double v = st.yview_max == 0 ? 1 : 1 - cy / st.yview_max;
@@ -174,14 +174,14 @@ void GameControl::on_step() {
         w.backgrounds[s].x = st.bx + cx * st.b_s[s];
         w.backgrounds[s].y = st.b_yo[s] - v * st.b_s[s] * st.yview_max;
     }
-    // 17. Obstacle clock.
+    // Obstacle clock.
     st.obstacle_next -= 1;
     if (st.obstacle_next <= 0) {
         st.obstacle_next = st.obstacle_next_max;
         st.obstacle_step += 1;
         if (st.obstacle_step > st.obstacle_step_max) st.obstacle_step = 0;
     }
-    // 18. Voice gap.
+    // Voice gap.
     voice_gap_step(gs.sound);
 }
 }  // namespace
