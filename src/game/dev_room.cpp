@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/enemies/enemy_base.hpp"
+#include "game/kind_table.hpp"
 #include "game/kinds.hpp"
 #include "runtime/input.hpp"
 #include "runtime/world.hpp"
@@ -85,10 +86,10 @@ class DevEnemy : public EnemyParent {
 }  // namespace
 
 void register_kinds(rt::KindRegistry& kinds) {
-    kinds.add<Block>(kDevBlock, "dev_block", rt::kNone);
-    kinds.add<Walker>(kDevWalker, "dev_walker", rt::kNone);
-    kinds.add<Pusher>(kDevPusher, "dev_pusher", rt::kNone);
-    kinds.add<DevEnemy>(kDevEnemy, "dev_enemy", kEnemyParent);
+    bind<Block>(kinds, kDevBlock);
+    bind<Walker>(kinds, kDevWalker);
+    bind<Pusher>(kinds, kDevPusher);
+    bind<DevEnemy>(kinds, kDevEnemy);
 }
 
 }  // namespace game::dev

@@ -3,17 +3,11 @@
 // until real enemies are placed there.
 #pragma once
 
+#include "game/kinds.hpp"
 #include "runtime/instance.hpp"
 #include "runtime/kind.hpp"
 
 namespace game::dev {
-
-enum Kind : rt::KindId {
-    kDevBlock = 9000,
-    kDevWalker = 9001,
-    kDevPusher = 9002,
-    kDevEnemy = 9003,
-};
 
 void register_kinds(rt::KindRegistry& kinds);
 

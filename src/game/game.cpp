@@ -13,6 +13,7 @@
 #include "game/combat/player_damage.hpp"
 #include "game/combat/player_gun.hpp"
 #include "game/dev_room.hpp"
+#include "game/kind_table.hpp"
 #include "game/enemies/enemy_base.hpp"
 #include "game/enemies/pointers.hpp"
 #include "game/enemies/soldiers.hpp"
@@ -62,6 +63,7 @@ bool register_kinds(rt::KindRegistry& kinds, std::string& error) {
     register_solid_kinds(kinds);
     register_platform_kinds(kinds);
     standin::register_kinds(kinds);
+    check_every_row_bound(kinds);
     return kinds.finalise(error);
 }
 

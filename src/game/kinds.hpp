@@ -1,5 +1,6 @@
-// The numbers of the game's object kinds. Numbers that room data and tables refer to are
-// fixed; the others are handed out here, one block per family, so nothing collides.
+// The numbers of every object kind of the game, in one list. Numbers that room data and
+// tables refer to are fixed (and marked so in the kind table, src/game/kind_table.cpp); the
+// others are handed out here, one block per family, so nothing collides.
 #pragma once
 
 #include "runtime/types.hpp"
@@ -7,11 +8,36 @@
 namespace game {
 
 enum Kind : rt::KindId {
-    // Solids and furniture.
+    // Solids: fixed.
     kPlatformBase = 1,
     kWallParent = 2,
     kAllPlatWalls = 6,
     kLadder = 16,
+
+    // Platform pieces: fixed, the merge groups' table and room data use them.
+    kPlatG1B = 7,
+    kPlatG1A = 10,
+    kPlatG1C = 14,
+    kPlatG1D = 15,
+    kPlatG2A = 33,
+    kPlatG2B = 35,
+    kPlatG2C = 38,
+    kPlatG2D = 39,
+    kPlatG3B = 42,
+    kPlatG3A = 43,
+    kPlatG3C = 59,
+    kPlatG4B = 60,
+    kPlatG4C = 61,
+    kPlatG4D = 62,
+    kPlatG4A = 71,
+    kPlatG5A = 76,
+    kPlatG5B = 88,
+    kPlatG5C = 89,
+    kPlatG5D = 90,
+    kPlatG6A = 92,
+    kPlatG6B = 98,
+    kPlatG6C = 99,
+    kPlatG6D = 100,
 
     // Framework: start-up, stage control, camera, input, sound (1000..1099).
     kRoomControl = 1000,
@@ -32,22 +58,6 @@ enum Kind : rt::KindId {
     kSfxControl = 1015,
     kRmInit = 1016,
     kPersOptions = 1017,
-    kMouseMarker = 1018,
-
-    // Player, delivery and effects (1200..1299); each family has a block of its own:
-    // player and humanoid 1200..1219, dropship and checkpoints 1220..1239, effects 1240..1259.
-    kPlayerDrop = 1220,
-    kPlayerDraw = 1221,
-    kDropship = 1222,
-    kFragment = 1240,
-    kThingEndAnimation = 1241,
-    kEffGunblaze = 1242,
-    kAnimEndDie = 1243,
-    kLazerTrail = 1244,
-    kThing = 1245,
-    kThingOutline = 1246,
-
-    // Stage furniture (1300..1399): platform pieces and merged platforms 1300..1349.
 
     // Markers and stand-ins that later subsystems fill in (1100..1199).
     kPlayerStart = 1100,
@@ -65,6 +75,61 @@ enum Kind : rt::KindId {
     kBackDarken = 1112,
     kMobileControls = 1113,
     kPauseScreen = 1114,
+
+    // Player, delivery and effects (1200..1299): player and humanoid 1200..1219, dropship and
+    // checkpoints 1220..1239, effects 1240..1259, the enemy base 1260..1279, explosions
+    // 1280..1299.
+    kPlayerDrop = 1220,
+    kPlayerDraw = 1221,
+    kDropship = 1222,
+    kCheckpointSpinner = 1223,  // one spinner of a checkpoint's rings
+    kFragment = 1240,
+    kThingEndAnimation = 1241,
+    kEffGunblaze = 1242,
+    kAnimEndDie = 1243,
+    kLazerTrail = 1244,
+    kThing = 1245,
+    kThingOutline = 1246,
+    kEnemyView = 1260,
+    kEnemyPartOutline = 1261,  // an outlined part an enemy moves itself; never flashes
+    kEnemyDroppedGun = 1262,   // a gun, mask or hat thrown off by a dying body
+    kExplosionPart = 1280,     // one animated puff
+    kExploder = 1281,          // scatters the small blasts around the centre
+    kExplodeBigDebris = 1282,  // one piece of a big debris chain
+    kExplosionArm = 1283,      // one arm shooting out from the centre
+
+    // Stage furniture (1300..1399): platform pieces and merged platforms 1300..1349, the
+    // walls of the six missions and the ladder section 1350..1359.
+    kWall1 = 1350,
+    kWall2 = 1351,
+    kWall3 = 1352,
+    kWall4 = 1353,
+    kWall5 = 1354,
+    kWall6 = 1355,
+    kLadderPiece = 1356,  // a placed ladder section (12 by 16; stack sections for more)
+
+    // Combat (1400..1499): the player's gun 1400..1419, bullets 1420..1439, corpses and the
+    // player's damage 1440..1459.
+    kPlayerLazer = 1400,
+    kLazerFire = 1420,        // `lazer_fire`
+    kLazerFireBounce = 1421,  // `lazer_fire_bounce`, derived from `lazer_fire`
+    kHumanDead = 1440,
+    kElecHazard = 1441,          // electric hazard: hurts while visible, kills by electrocution
+    kInstantDeathHazard = 1442,  // hazard that costs one ordinary hit on touch
+    kHealthPack2 = 1443,         // health pack, collected on touch
+
+    // Enemies (1700..): the soldiers 1700..1719.
+    kEnemy1 = 1700,      // the sniper
+    kEnemy1a = 1701,     // the quick-aiming sniper with a cyan beam
+    kLazerSight = 1702,  // a sniper's aim line
+    kAIJumpBase = 1703,  // a jump marker as placed in a room; turns itself into kAIJump
+    kAIJump = 1704,      // a jump marker: which way and how often walkers jump here
+
+    // The development rooms' kinds (9000..9099).
+    kDevBlock = 9000,
+    kDevWalker = 9001,
+    kDevPusher = 9002,
+    kDevEnemy = 9003,
 };
 
 }  // namespace game

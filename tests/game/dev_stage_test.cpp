@@ -82,7 +82,7 @@ class DevStage {
     // Takes the soldiers out of the way; a stand-in out of reach keeps the stage from clearing.
     void clear_of_enemies() {
         for (rt::Instance* e : world().all(game::kEnemyParent)) world().destroy(e);
-        world().create(game::dev::kDevEnemy, 0, 0);
+        world().create(game::kDevEnemy, 0, 0);
     }
     // The colour drawn at room point (x, y) in the last frame.
     rt::Rgb drawn_at(double x, double y) {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/combat/explosions.hpp"
@@ -68,8 +69,9 @@ class HitStage {
         kinds_.add<TestEnemy>(kRoutineChild, "routine_child", kRoutine);
         kinds_.add<TestEnemy>(kEveryHit, "every_hit_enemy", game::kEnemyParent);
         kinds_.add<Hitter>(kHitter, "hitter", rt::kNone);
-        EXPECT_TRUE(game::register_enemy_hit(kRoutine, routine_hit));
-        EXPECT_TRUE(game::register_enemy_hit(kEveryHit, routine_hit, game::HitRuns::kEveryHit));
+        EXPECT_TRUE(game::register_enemy_hit(kinds_, kRoutine, routine_hit));
+        EXPECT_TRUE(
+            game::register_enemy_hit(kinds_, kEveryHit, routine_hit, game::HitRuns::kEveryHit));
         std::string err;
         EXPECT_TRUE(kinds_.finalise(err)) << err;
         h_ = std::make_unique<rt::Headless>(kinds_, sprites_, 360, 202, false);
@@ -104,9 +106,37 @@ class HitStage {
     std::unique_ptr<rt::Headless> h_;
 };
 
+// A routine for a kind that is not registered, or an empty one, is a fault that stops the
+// start-up naming the kind; the routine given is kept with its registry only.
 TEST(EnemyHit, RegistrationRejectsNoKindAndNoRoutine) {
-    EXPECT_FALSE(game::register_enemy_hit(-1, routine_hit));
-    EXPECT_FALSE(game::register_enemy_hit(kPlain, game::EnemyHitRoutine{}));
+    struct Case {
+        rt::KindId kind;
+        game::EnemyHitRoutine routine;
+        const char* named;
+    };
+    const Case cases[] = {
+        {-1, routine_hit, "-1"},
+        {kRoutine, routine_hit, "not registered"},
+        {kPlain, game::EnemyHitRoutine{}, "plain_enemy"},
+    };
+    for (const Case& c : cases) {
+        rt::KindRegistry kinds;
+        game::register_enemy_base_kinds(kinds);
+        kinds.add<TestEnemy>(kPlain, "plain_enemy", game::kEnemyParent);
+        EXPECT_FALSE(game::register_enemy_hit(kinds, c.kind, c.routine)) << c.named;
+        std::string err;
+        EXPECT_FALSE(kinds.finalise(err)) << c.named;
+        EXPECT_NE(err.find(c.named), std::string::npos) << err;
+    }
+    // A registry that gave kPlain a routine leaves the next registry without one.
+    {
+        rt::KindRegistry kinds;
+        kinds.add<TestEnemy>(kPlain, "plain_enemy", rt::kNone);
+        EXPECT_TRUE(game::register_enemy_hit(kinds, kPlain, routine_hit));
+    }
+    rt::KindRegistry next;
+    next.add<TestEnemy>(kPlain, "plain_enemy", rt::kNone);
+    EXPECT_EQ(game::game_data(std::as_const(next), kPlain), nullptr);
 }
 
 TEST(EnemyHit, ShieldedEnemyOnlyFlashesItsShield) {

@@ -46,7 +46,7 @@ class GunStage {
         game::register_effect_kinds(kinds_);
         game::register_enemy_base_kinds(kinds_);
         kinds_.add<Target>(kTarget, "target", game::kEnemyParent);
-        EXPECT_TRUE(game::register_enemy_hit(kTarget, [](game::EnemyParent& e, bool hurt) {
+        EXPECT_TRUE(game::register_enemy_hit(kinds_, kTarget, [](game::EnemyParent& e, bool hurt) {
             if (hurt) hits_taken.push_back(e.id);
         }));
         std::string err;

@@ -9,6 +9,7 @@
 #include "game/framework/sound.hpp"
 #include "game/framework/state.hpp"
 #include "game/framework/util.hpp"
+#include "game/kind_table.hpp"
 #include "game/kinds.hpp"
 
 namespace game {
@@ -327,8 +328,8 @@ void LazerFireBounce::on_step() {
 }
 
 void register_bullet_kinds(rt::KindRegistry& kinds) {
-    kinds.add<LazerFire>(kLazerFire, "lazer_fire", rt::kNone);
-    kinds.add<LazerFireBounce>(kLazerFireBounce, "lazer_fire_bounce", kLazerFire);
+    bind<LazerFire>(kinds, kLazerFire);
+    bind<LazerFireBounce>(kinds, kLazerFireBounce);
 }
 
 }  // namespace game

@@ -8,18 +8,13 @@
 // craft with it belong to them; they read `destroyWhenHit`.
 #pragma once
 
+#include "game/kinds.hpp"
 #include "runtime/instance.hpp"
 #include "runtime/kind.hpp"
 #include "runtime/types.hpp"
 #include "runtime/world.hpp"
 
 namespace game {
-
-// Kinds of the bullet family.
-enum BulletKind : rt::KindId {
-    kLazerFire = 1420,        // `lazer_fire`
-    kLazerFireBounce = 1421,  // `lazer_fire_bounce`, derived from `lazer_fire`
-};
 
 // Names of the bullet sprites shooters look up.
 inline constexpr const char* kSprEnemyBullet = "spr_enemy_bullet";

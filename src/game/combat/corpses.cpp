@@ -5,6 +5,7 @@
 #include "game/combat/outline.hpp"
 #include "game/combat/player_damage.hpp"
 #include "game/enemies/enemy_hit.hpp"
+#include "game/kind_table.hpp"
 #include "game/kinds.hpp"
 #include "runtime/world.hpp"
 
@@ -117,9 +118,9 @@ void player_elec_alarm(PlayerElecDead& b) {
 }
 
 void register_corpse_kinds(rt::KindRegistry& kinds) {
-    kinds.add<HumanDead>(kHumanDead, "human_dead", rt::kNone);
-    kinds.add<HumanDead>(kHumanDeadPlayer, "human_dead_player", kHumanDead);
-    kinds.add<PlayerElecDead>(kPlayerElecDead, "player_elec_dead", rt::kNone);
+    bind<HumanDead>(kinds, kHumanDead);
+    bind<HumanDead>(kinds, kHumanDeadPlayer);
+    bind<PlayerElecDead>(kinds, kPlayerElecDead);
 }
 
 }  // namespace game

@@ -5,16 +5,12 @@
 // shivers upwards for a while and then bursts into gibs.
 #pragma once
 
+#include "game/kinds.hpp"
 #include "runtime/instance.hpp"
 #include "runtime/kind.hpp"
 #include "runtime/types.hpp"
 
 namespace game {
-
-// Kinds of the corpse family (the player's bodies have their numbers in kinds.hpp).
-enum CorpseKind : rt::KindId {
-    kHumanDead = 1440,
-};
 
 // The electrocuted body's sprite.
 inline constexpr const char* kSprPlayerElec = "spr_player_elec";

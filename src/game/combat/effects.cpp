@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/combat/outline.hpp"
+#include "game/kind_table.hpp"
 #include "game/kinds.hpp"
 
 namespace game {
@@ -204,13 +205,13 @@ rt::Instance* spr_gun_hit(rt::World& world, double x, double y, int angle, doubl
 }
 
 void register_effect_kinds(rt::KindRegistry& kinds) {
-    kinds.add<Fragment>(kFragment, "fragment", rt::kNone);
-    kinds.add<ThingEndAnimation>(kThingEndAnimation, "thing_end_animation", rt::kNone);
-    kinds.add<EffGunblaze>(kEffGunblaze, "eff_gunblaze", rt::kNone);
-    kinds.add<AnimEndDie>(kAnimEndDie, "anim_end_die", rt::kNone);
-    kinds.add<LazerTrail>(kLazerTrail, "lazer_trail", rt::kNone);
-    kinds.add<Thing>(kThing, "thing", rt::kNone);
-    kinds.add<ThingOutline>(kThingOutline, "thing_outline", rt::kNone);
+    bind<Fragment>(kinds, kFragment);
+    bind<ThingEndAnimation>(kinds, kThingEndAnimation);
+    bind<EffGunblaze>(kinds, kEffGunblaze);
+    bind<AnimEndDie>(kinds, kAnimEndDie);
+    bind<LazerTrail>(kinds, kLazerTrail);
+    bind<Thing>(kinds, kThing);
+    bind<ThingOutline>(kinds, kThingOutline);
 }
 
 }  // namespace game

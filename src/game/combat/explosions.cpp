@@ -8,6 +8,7 @@
 #include "game/combat/outline.hpp"
 #include "game/framework/sound.hpp"
 #include "game/framework/state.hpp"
+#include "game/kind_table.hpp"
 #include "game/kinds.hpp"
 #include "runtime/graphics.hpp"
 
@@ -408,11 +409,11 @@ void BossExplode::on_step() {
 }
 
 void register_explosion_kinds(rt::KindRegistry& kinds) {
-    kinds.add<ExplosionPart>(kExplosionPart, "explosion_part", rt::kNone);
-    kinds.add<Exploder>(kExploder, "exploder", rt::kNone);
-    kinds.add<ExplodeBigDebris>(kExplodeBigDebris, "explode_big_debris", rt::kNone);
-    kinds.add<ExplosionArm>(kExplosionArm, "explosion_arm", rt::kNone);
-    kinds.add<BossExplode>(kBossExplode, "boss_explode", rt::kNone);
+    bind<ExplosionPart>(kinds, kExplosionPart);
+    bind<Exploder>(kinds, kExploder);
+    bind<ExplodeBigDebris>(kinds, kExplodeBigDebris);
+    bind<ExplosionArm>(kinds, kExplosionArm);
+    bind<BossExplode>(kinds, kBossExplode);
 }
 
 }  // namespace game

@@ -3,20 +3,13 @@
 // and a boss's death, a run of bursts that the camera follows.
 #pragma once
 
+#include "game/kinds.hpp"
 #include "runtime/instance.hpp"
 #include "runtime/kind.hpp"
 #include "runtime/types.hpp"
 #include "runtime/world.hpp"
 
 namespace game {
-
-// Kinds of the explosion family (the boss's death explosion has its number in kinds.hpp).
-enum ExplosionKind : rt::KindId {
-    kExplosionPart = 1280,     // one animated puff
-    kExploder = 1281,          // scatters the small blasts around the centre
-    kExplodeBigDebris = 1282,  // one piece of a big debris chain
-    kExplosionArm = 1283,      // one arm shooting out from the centre
-};
 
 // Sprite names the family looks up.
 inline constexpr const char* kSprExplosion8 = "spr_explosion_8";

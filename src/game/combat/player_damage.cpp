@@ -10,6 +10,7 @@
 #include "game/enemies/enemy_hit.hpp"
 #include "game/framework/sound.hpp"
 #include "game/framework/state.hpp"
+#include "game/kind_table.hpp"
 #include "game/kinds.hpp"
 
 namespace game {
@@ -222,9 +223,9 @@ void player_explode(rt::Instance& at) {
 }
 
 void register_player_damage_kinds(rt::KindRegistry& kinds) {
-    kinds.add<rt::Instance>(kElecHazard, "elec_hazard", rt::kNone);
-    kinds.add<rt::Instance>(kInstantDeathHazard, "instant_death_hazard", rt::kNone);
-    kinds.add<HealthPack2>(kHealthPack2, "health_pack2", rt::kNone);
+    bind<rt::Instance>(kinds, kElecHazard);
+    bind<rt::Instance>(kinds, kInstantDeathHazard);
+    bind<HealthPack2>(kinds, kHealthPack2);
     if (!kinds.get(kPlayer)) {
         std::cerr << "player damage: the player kind is not registered; no contacts\n";
         return;

@@ -9,6 +9,7 @@
 // frame's contacts for it, so two lethal touches in one frame cost one life.
 #pragma once
 
+#include "game/kinds.hpp"
 #include "game/player/player.hpp"
 #include "runtime/instance.hpp"
 #include "runtime/kind.hpp"
@@ -19,13 +20,6 @@ namespace game {
 
 class EnemyParent;
 class LazerFire;
-
-// Kinds of the damage family.
-enum PlayerDamageKind : rt::KindId {
-    kElecHazard = 1441,          // electric hazard: hurts while visible, kills by electrocution
-    kInstantDeathHazard = 1442,  // hazard that costs one ordinary hit on touch
-    kHealthPack2 = 1443,         // health pack, collected on touch
-};
 
 // Sprites the family looks up by name.
 inline constexpr const char* kSprPlayerHitEffect = "spr_player_hit_effect";

@@ -9,6 +9,7 @@
 #include "game/framework/sound.hpp"
 #include "game/framework/state.hpp"
 #include "game/framework/util.hpp"
+#include "game/kind_table.hpp"
 #include "game/kinds.hpp"
 #include "game/player/player.hpp"
 #include "runtime/graphics.hpp"
@@ -327,7 +328,7 @@ void player_lazer_draw(PlayerLazer& b) {
 }
 
 void register_player_gun_kinds(rt::KindRegistry& kinds) {
-    kinds.add<PlayerLazer>(kPlayerLazer, "player_lazer", rt::kNone);
+    bind<PlayerLazer>(kinds, kPlayerLazer);
 }
 
 }  // namespace game

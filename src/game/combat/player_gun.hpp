@@ -18,6 +18,7 @@
 #include <array>
 
 #include "game/framework/gun_state.hpp"
+#include "game/kinds.hpp"
 #include "runtime/instance.hpp"
 #include "runtime/kind.hpp"
 #include "runtime/types.hpp"
@@ -26,10 +27,6 @@
 namespace game {
 
 class Player;
-
-enum PlayerGunKind : rt::KindId {
-    kPlayerLazer = 1400,
-};
 
 // The beam's lengths, one per direction (level, upright, down-right diagonal, up-right one).
 inline constexpr const char* kSprGunAimH = "spr_gun_aim_h";

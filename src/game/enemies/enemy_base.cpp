@@ -7,6 +7,7 @@
 #include "game/combat/outline.hpp"
 #include "game/enemies/enemy_view.hpp"
 #include "game/framework/sound.hpp"
+#include "game/kind_table.hpp"
 #include "game/kinds.hpp"
 #include "runtime/graphics.hpp"
 #include "runtime/world.hpp"
@@ -211,7 +212,7 @@ void EnemyDroppedGun::on_draw() {
 }
 
 void register_enemy_base_kinds(rt::KindRegistry& kinds) {
-    kinds.add<EnemyParent>(kEnemyParent, "enemy_parent", rt::kNone);
+    bind<EnemyParent>(kinds, kEnemyParent);
     kinds.setting<EnemyParent>(kEnemyParent, "hits", &EnemyParent::hits);
     kinds.setting<EnemyParent>(kEnemyParent, "shielded", &EnemyParent::shielded);
     kinds.setting<EnemyParent>(kEnemyParent, "maxang", &EnemyParent::maxang);
@@ -222,8 +223,8 @@ void register_enemy_base_kinds(rt::KindRegistry& kinds) {
     kinds.setting<EnemyParent>(kEnemyParent, "bulletbatchdiffmax",
                                &EnemyParent::bulletbatchdiffmax);
     kinds.owned<EnemyParent>(kEnemyParent, "myView", &EnemyParent::myView, kEnemyView);
-    kinds.add<EnemyPartOutline>(kEnemyPartOutline, "enemy_part_outline", rt::kNone);
-    kinds.add<EnemyDroppedGun>(kEnemyDroppedGun, "enemy_dropped_gun", rt::kNone);
+    bind<EnemyPartOutline>(kinds, kEnemyPartOutline);
+    bind<EnemyDroppedGun>(kinds, kEnemyDroppedGun);
     register_enemy_view_kinds(kinds);
 }
 

@@ -11,19 +11,13 @@
 
 #include <vector>
 
+#include "game/kinds.hpp"
 #include "runtime/audio.hpp"
 #include "runtime/instance.hpp"
 #include "runtime/kind.hpp"
 #include "runtime/types.hpp"
 
 namespace game {
-
-// Kinds of the enemy base family (`enemy_parent` itself is kEnemyParent in kinds.hpp, the
-// sight probe kEnemyView in enemy_view.hpp).
-enum EnemyBaseKind : rt::KindId {
-    kEnemyPartOutline = 1261,  // an outlined part an enemy moves itself; never flashes
-    kEnemyDroppedGun = 1262,   // a gun, mask or hat thrown off by a dying body
-};
 
 // The life bar's sprite: frame 0 left cap, 1 back, 2 right cap, 3 fill, 4 shielded fill; each
 // frame 8 pixels wide.

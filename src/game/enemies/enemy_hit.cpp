@@ -2,7 +2,6 @@
 
 #include <sstream>
 #include <string>
-#include <unordered_map>
 #include <utility>
 
 #include "game/combat/explosions.hpp"
@@ -19,17 +18,6 @@ namespace {
 constexpr int kCorpseExplosion = 8;  // size of a landing corpse's explosion
 constexpr double kCorpseLift = 4;    // pixels above the corpse
 constexpr double kCorpseDebris = 1;  // its debris factor
-
-struct HitRow {
-    EnemyHitRoutine routine;
-    HitRuns runs = HitRuns::kHurtingHits;
-};
-
-// The hit table, by exact kind.
-std::unordered_map<rt::KindId, HitRow>& hit_table() {
-    static std::unordered_map<rt::KindId, HitRow> table;
-    return table;
-}
 
 // The death explosions a kind without a routine of its own may have.
 bool default_path_size(double size) {
@@ -52,9 +40,17 @@ void default_hit(EnemyParent& e) {
 
 }  // namespace
 
-bool register_enemy_hit(rt::KindId kind, EnemyHitRoutine routine, HitRuns runs) {
-    if (kind < 0 || !routine) return false;
-    hit_table()[kind] = HitRow{std::move(routine), runs};
+bool register_enemy_hit(rt::KindRegistry& kinds, rt::KindId kind, EnemyHitRoutine routine,
+                        HitRuns runs) {
+    KindGameData* data = game_data(kinds, kind);
+    if (!data || !routine) {
+        kinds.fault("a hit routine " + std::string(routine ? "" : "that is empty ") +
+                    "is given to kind " + std::to_string(kind) +
+                    (data ? " '" + kinds.name(kind) + "'" : ", which is not registered"));
+        return false;
+    }
+    data->hit = std::move(routine);
+    data->runs = runs;
     return true;
 }
 
@@ -77,15 +73,15 @@ bool enemy_hit(EnemyParent& enemy, bool hurt, double hit_dir) {
     enemy.hitdir = hit_dir;
     if (hurt) enemy.hiteffect = enemy.hiteffectmax;
 
-    const auto& table = hit_table();
-    const auto row = table.find(enemy.kind);
-    if (row == table.end()) {
+    // Exactly the enemy's own kind: a child takes no routine from its parent.
+    const KindGameData* row = game_data(std::as_const(w.kinds()), enemy.kind);
+    if (!row || !row->hit) {
         if (hurt) default_hit(enemy);
         return !enemy.destroyed();
     }
-    if (!hurt && row->second.runs != HitRuns::kEveryHit) return true;
+    if (!hurt && row->runs != HitRuns::kEveryHit) return true;
     // Copied, so a routine that registers routines cannot pull it from under itself.
-    const EnemyHitRoutine routine = row->second.routine;
+    const EnemyHitRoutine routine = row->hit;
     routine(enemy, hurt);
     if (hurt) {
         // The enemy may be destroyed by now; its fields stay readable until the frame ends.

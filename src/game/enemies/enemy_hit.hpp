@@ -1,31 +1,25 @@
 // The single entry for every hit on an enemy (the player's gun and body, craft bullets, a tail
 // segment passing a hit on, a humanoid that fell below the room): the shared work (shield,
 // after-hit window, probe reach, hit direction, white flash), then the kind's own hit routine
-// from a table filled where the kinds are registered, or the common damage step for kinds
+// kept with the kind in its registry (from its row of the kind table), or the common damage step for kinds
 // without one, and last the hit sound and voice.
 #pragma once
 
-#include <functional>
-
+#include "game/kind_table.hpp"
 #include "runtime/instance.hpp"
+#include "runtime/kind.hpp"
 #include "runtime/types.hpp"
 
 namespace game {
 
 class EnemyParent;
 
-// A kind's hit routine, run on behalf of the enemy hit. `hurt` is true for a hurting hit.
-using EnemyHitRoutine = std::function<void(EnemyParent& enemy, bool hurt)>;
-
-// Which hits a routine gets: hurting hits only (most kinds), or every hit, touches included
-// (the humanoid hit).
-enum class HitRuns { kHurtingHits, kEveryHit };
-
-// Gives the kind `kind` (exactly that kind, not its descendants) its hit routine; a second
-// call for the same kind replaces the first. Kind numbers are fixed for the whole program, so
-// the table is one for the program; each enemy module fills its rows in its
-// register_<module>_kinds. Fails for a negative kind or an empty routine.
-bool register_enemy_hit(rt::KindId kind, EnemyHitRoutine routine,
+// Gives the kind `kind` (exactly that kind, not its descendants) its hit routine, kept in the
+// registry's entry for the kind; a second call for the same kind replaces the first. The game's
+// kinds take theirs from their rows of the kind table when they are bound; tests give their
+// own kinds routines this way. A kind that is not registered is a fault recorded in the
+// registry (false); so is an empty routine.
+bool register_enemy_hit(rt::KindRegistry& kinds, rt::KindId kind, EnemyHitRoutine routine,
                         HitRuns runs = HitRuns::kHurtingHits);
 
 // Hits `enemy`; `hurt` true costs a hit point and flashes, false is a touch; `hit_dir` is the

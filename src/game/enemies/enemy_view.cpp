@@ -2,6 +2,7 @@
 
 #include "game/enemies/enemy_base.hpp"
 #include "game/framework/state.hpp"
+#include "game/kind_table.hpp"
 #include "game/kinds.hpp"
 #include "runtime/world.hpp"
 
@@ -120,7 +121,7 @@ void enemy_view_step(EnemyView& p) {
 }
 
 void register_enemy_view_kinds(rt::KindRegistry& kinds) {
-    kinds.add<EnemyView>(kEnemyView, "enemy_view", rt::kNone);
+    bind<EnemyView>(kinds, kEnemyView);
     kinds.setting<EnemyView>(kEnemyView, "maxDist", &EnemyView::maxDist);
 }
 

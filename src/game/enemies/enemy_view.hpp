@@ -6,6 +6,7 @@
 // way. It removes itself on the first step after its owner is gone.
 #pragma once
 
+#include "game/kinds.hpp"
 #include "runtime/instance.hpp"
 #include "runtime/kind.hpp"
 #include "runtime/types.hpp"
@@ -13,10 +14,6 @@
 namespace game {
 
 class EnemyParent;
-
-enum EnemyViewKind : rt::KindId {
-    kEnemyView = 1260,
-};
 
 // Probe masks: the kind's own (the humanoids' probes) and the ones kinds give their probes.
 // No probe starts inside the solid its owner stands on or is fixed to, or the solid test would

@@ -4,6 +4,7 @@
 
 #include "game/enemies/enemy_base.hpp"
 #include "game/framework/state.hpp"
+#include "game/kind_table.hpp"
 #include "game/kinds.hpp"
 #include "runtime/graphics.hpp"
 
@@ -75,7 +76,7 @@ void draw_pointers(rt::World& world) {
 }
 
 void register_pointer_kinds(rt::KindRegistry& kinds) {
-    kinds.add<EnemyPointersDraw>(kEnemyPointersDraw, "enemy_pointers_draw", rt::kNone);
+    bind<EnemyPointersDraw>(kinds, kEnemyPointersDraw);
 }
 
 }  // namespace game

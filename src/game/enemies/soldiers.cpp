@@ -10,6 +10,7 @@
 #include "game/enemies/enemy_view.hpp"
 #include "game/framework/sound.hpp"
 #include "game/framework/state.hpp"
+#include "game/kind_table.hpp"
 #include "game/kinds.hpp"
 #include "game/player/humanoid.hpp"
 #include "game/player/player.hpp"
@@ -496,16 +497,15 @@ void set_human_enemy_mode(HumanEnemy& e, double v) {
 }  // namespace
 
 void register_soldier_kinds(rt::KindRegistry& kinds) {
-    kinds.add<Enemy1>(kEnemy1, "enemy1", kEnemyParent);
-    kinds.add<Enemy1a>(kEnemy1a, "enemy1a", kEnemyParent);
+    bind<Enemy1>(kinds, kEnemy1);
+    bind<Enemy1a>(kinds, kEnemy1a);
     for (rt::KindId k : {kEnemy1, kEnemy1a}) {
         kinds.setting_real<HumanEnemy>(k, "mode", &human_enemy_mode, &set_human_enemy_mode);
         kinds.setting<HumanEnemy>(k, "default_dir", &HumanEnemy::default_dir);
-        register_enemy_hit(k, enemy1_hit, HitRuns::kEveryHit);
     }
-    kinds.add<LazerSight>(kLazerSight, "lazer_sight", rt::kNone);
-    kinds.add<AIJumpBase>(kAIJumpBase, "AI_jump_base", rt::kNone);
-    kinds.add<AIJump>(kAIJump, "AI_jump", rt::kNone);
+    bind<LazerSight>(kinds, kLazerSight);
+    bind<AIJumpBase>(kinds, kAIJumpBase);
+    bind<AIJump>(kinds, kAIJump);
 }
 
 namespace {

@@ -15,20 +15,13 @@
 #include <string>
 
 #include "game/enemies/enemy_base.hpp"
+#include "game/kinds.hpp"
 #include "game/player/humanoid.hpp"
 #include "runtime/instance.hpp"
 #include "runtime/kind.hpp"
 #include "runtime/types.hpp"
 
 namespace game {
-
-enum SoldierKind : rt::KindId {
-    kEnemy1 = 1700,      // the sniper
-    kEnemy1a = 1701,     // the quick-aiming sniper with a cyan beam
-    kLazerSight = 1702,  // a sniper's aim line
-    kAIJumpBase = 1703,  // a jump marker as placed in a room; turns itself into kAIJump
-    kAIJump = 1704,      // a jump marker: which way and how often walkers jump here
-};
 
 // The sniper's sprites, and the quick sniper's (each falls back to the sniper's when missing).
 inline constexpr const char* kSprEnemy1Stand = "spr_enemy1_stand";

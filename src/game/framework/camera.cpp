@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/kind_table.hpp"
 #include "game/kinds.hpp"
 
 namespace game {
@@ -137,12 +138,12 @@ void ViewBoxControl::on_step() {
 }
 
 void register_camera_kinds(rt::KindRegistry& kinds) {
-    if (rt::KindInfo* k = kinds.add<ViewFollower>(kViewFollower, "view_follower", rt::kNone))
+    if (rt::KindInfo* k = bind<ViewFollower>(kinds, kViewFollower))
         k->event_order = kCameraEventOrder;
-    kinds.add<ViewBoxControl>(kViewBoxControl, "view_box_control", rt::kNone);
-    kinds.add<Marker>(kViewBox, "view_box", rt::kNone);
-    kinds.add<Marker>(kCameraFollow, "camera_follow", rt::kNone);
-    kinds.add<Marker>(kPlayerFollow, "player_follow", rt::kNone);
+    bind<ViewBoxControl>(kinds, kViewBoxControl);
+    bind<Marker>(kinds, kViewBox);
+    bind<Marker>(kinds, kCameraFollow);
+    bind<Marker>(kinds, kPlayerFollow);
 }
 
 void view_set_size(rt::World& world, double fraction) {

@@ -11,6 +11,7 @@
 #include "game/framework/stage_end.hpp"
 #include "game/framework/standins.hpp"
 #include "game/framework/state.hpp"
+#include "game/kind_table.hpp"
 #include "game/kinds.hpp"
 #include "game/stage/platforms.hpp"
 
@@ -253,8 +254,8 @@ void in_game_messages(rt::World& world) {
 }
 
 void register_game_control_kinds(rt::KindRegistry& kinds) {
-    kinds.add<GameControl>(kGameControl, "game_control", rt::kNone);
-    kinds.add<Screenshake>(kScreenshake, "screenshake", rt::kNone);
+    bind<GameControl>(kinds, kGameControl);
+    bind<Screenshake>(kinds, kScreenshake);
 }
 
 }  // namespace game

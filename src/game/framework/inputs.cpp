@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "game/framework/state.hpp"
+#include "game/kind_table.hpp"
 #include "game/kinds.hpp"
 #include "runtime/world.hpp"
 
@@ -166,7 +167,7 @@ void JoypadController::on_system_event(const rt::PadEvent& e) {
 }
 
 void register_inputs_kinds(rt::KindRegistry& kinds) {
-    kinds.add<JoypadController>(kJoypadController, "joypad_controller", rt::kNone);
+    bind<JoypadController>(kinds, kJoypadController);
 }
 
 }  // namespace game

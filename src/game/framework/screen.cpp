@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/kind_table.hpp"
 #include "game/kinds.hpp"
 #include "runtime/display.hpp"
 #include "runtime/graphics.hpp"
@@ -135,7 +136,7 @@ void set_fullscreen(rt::World& world) {
 }
 
 void register_screen_kinds(rt::KindRegistry& kinds) {
-    kinds.add<RmInit>(kRmInit, "rm_init", rt::kNone);
+    bind<RmInit>(kinds, kRmInit);
 }
 
 }  // namespace game

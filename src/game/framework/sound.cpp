@@ -1,6 +1,7 @@
 #include "game/framework/sound.hpp"
 
 #include "game/framework/state.hpp"
+#include "game/kind_table.hpp"
 #include "game/kinds.hpp"
 #include "runtime/instance.hpp"
 #include "runtime/world.hpp"
@@ -245,7 +246,7 @@ void sfx_control_step(SoundState& snd) {
 }
 
 void register_sound_kinds(rt::KindRegistry& kinds) {
-    kinds.add<SfxControl>(kSfxControl, "sfx_control", rt::kNone);
+    bind<SfxControl>(kinds, kSfxControl);
 }
 
 }  // namespace game

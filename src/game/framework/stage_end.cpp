@@ -4,6 +4,7 @@
 #include "game/framework/save_files.hpp"
 #include "game/framework/standins.hpp"
 #include "game/framework/state.hpp"
+#include "game/kind_table.hpp"
 #include "game/kinds.hpp"
 #include "game/player/dropship.hpp"
 
@@ -139,11 +140,11 @@ void next_life_apply(rt::World& world) {
 }
 
 void register_stage_end_kinds(rt::KindRegistry& kinds) {
-    kinds.add<NextLevel>(kNextLevel, "next_level", rt::kNone);
-    kinds.add<NextLife>(kNextLife, "next_life", rt::kNone);
-    kinds.add<GameOver>(kGameOver, "game_over", rt::kNone);
-    kinds.add<FadeIn>(kFadeIn, "fade_in", rt::kNone);
-    kinds.add<FadeOut>(kFadeOut, "fade_out", rt::kNone);
+    bind<NextLevel>(kinds, kNextLevel);
+    bind<NextLife>(kinds, kNextLife);
+    bind<GameOver>(kinds, kGameOver);
+    bind<FadeIn>(kinds, kFadeIn);
+    bind<FadeOut>(kinds, kFadeOut);
 }
 
 }  // namespace game

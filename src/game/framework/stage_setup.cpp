@@ -11,6 +11,7 @@
 #include "game/framework/standins.hpp"
 #include "game/framework/state.hpp"
 #include "game/framework/util.hpp"
+#include "game/kind_table.hpp"
 #include "game/kinds.hpp"
 #include "game/player/dropship.hpp"
 
@@ -190,8 +191,8 @@ void init_level(rt::World& world, rt::Instance& control) {
 }
 
 void register_stage_setup_kinds(rt::KindRegistry& kinds) {
-    for (rt::KindInfo* k : {kinds.add<RoomControl>(kRoomControl, "room_control", rt::kNone),
-                            kinds.add<RoomInit>(kRoomInit, "room_init", rt::kNone)})
+    for (rt::KindInfo* k : {bind<RoomControl>(kinds, kRoomControl),
+                            bind<RoomInit>(kinds, kRoomInit)})
         if (k) k->create_first = true;
 }
 

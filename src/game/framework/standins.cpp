@@ -1,6 +1,7 @@
 #include "game/framework/standins.hpp"
 
 #include "game/framework/state.hpp"
+#include "game/kind_table.hpp"
 #include "game/kinds.hpp"
 
 namespace game::standin {
@@ -20,13 +21,13 @@ void set_language_text(GameState&) {}
 void set_mission_text(GameState&) {}
 
 void register_kinds(rt::KindRegistry& kinds) {
-    kinds.add<Marker>(kPlayerStart, "player_start", rt::kNone);
-    kinds.add<Marker>(kPlayerStartLeft, "player_start_left", rt::kNone);
-    kinds.add<Marker>(kPlayerTeleport, "player_teleport", rt::kNone);
-    kinds.add<Marker>(kHud, "hud", rt::kNone);
-    kinds.add<Marker>(kBackDarken, "back_darken", rt::kNone);
-    kinds.add<Marker>(kPauseScreen, "pause_screen", rt::kNone);
-    kinds.add<Marker>(kMobileControls, "mobilecontrols", rt::kNone);
+    bind<Marker>(kinds, kPlayerStart);
+    bind<Marker>(kinds, kPlayerStartLeft);
+    bind<Marker>(kinds, kPlayerTeleport);
+    bind<Marker>(kinds, kHud);
+    bind<Marker>(kinds, kBackDarken);
+    bind<Marker>(kinds, kPauseScreen);
+    bind<Marker>(kinds, kMobileControls);
 }
 
 }  // namespace game::standin

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "game/kind_table.hpp"
 #include "game/kinds.hpp"
 
 namespace game {
@@ -286,7 +287,7 @@ void PersOptions::on_key_press(int key) {
 }
 
 void register_util_kinds(rt::KindRegistry& kinds) {
-    kinds.add<PersOptions>(kPersOptions, "pers_options", rt::kNone);
+    bind<PersOptions>(kinds, kPersOptions);
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "game/combat/outline.hpp"
 #include "game/framework/sound.hpp"
 #include "game/framework/state.hpp"
+#include "game/kind_table.hpp"
 #include "game/kinds.hpp"
 #include "game/player/player.hpp"
 
@@ -357,12 +358,12 @@ Dropship* dropship_init_checkpoint(rt::World& world) {
 }
 
 void register_dropship_kinds(rt::KindRegistry& kinds) {
-    kinds.add<Dropship>(kDropship, "dropship", rt::kNone);
-    kinds.add<PlayerDrop>(kPlayerDrop, "player_drop", rt::kNone);
-    kinds.add<PlayerDraw>(kPlayerDraw, "player_draw", rt::kNone);
-    kinds.add<Checkpoint>(kCheckpoint, "checkpoint", rt::kNone);
-    kinds.add<CheckpointSpinner>(kCheckpointSpinner, "checkpoint_spinner", rt::kNone);
-    kinds.add<rt::Instance>(kCheckpointPointer, "checkpoint_pointer", rt::kNone);
+    bind<Dropship>(kinds, kDropship);
+    bind<PlayerDrop>(kinds, kPlayerDrop);
+    bind<PlayerDraw>(kinds, kPlayerDraw);
+    bind<Checkpoint>(kinds, kCheckpoint);
+    bind<CheckpointSpinner>(kinds, kCheckpointSpinner);
+    bind<rt::Instance>(kinds, kCheckpointPointer);
 }
 
 }  // namespace game

@@ -11,18 +11,13 @@
 
 #include <array>
 
+#include "game/kinds.hpp"
 #include "runtime/instance.hpp"
 #include "runtime/kind.hpp"
 #include "runtime/types.hpp"
 #include "runtime/world.hpp"
 
 namespace game {
-
-// Kinds of the family besides the ones kinds.hpp names (kDropship, kPlayerDrop, kPlayerDraw,
-// kCheckpoint, kCheckpointPointer).
-enum DropshipKind : rt::KindId {
-    kCheckpointSpinner = 1223,  // one spinner of a checkpoint's rings
-};
 
 // Sprite names the family looks up. The ship's frames: 0 hull front, 1 hull, 2 door, 3 back.
 inline constexpr const char* kSprDropship = "spr_dropship";

@@ -8,6 +8,7 @@
 #include "game/enemies/enemy_base.hpp"
 #include "game/framework/inputs.hpp"
 #include "game/framework/state.hpp"
+#include "game/kind_table.hpp"
 #include "game/kinds.hpp"
 #include "game/player/dropship.hpp"
 #include "runtime/graphics.hpp"
@@ -230,7 +231,7 @@ void player_draw_hat(Player& p) {
 }
 
 void register_player_kinds(rt::KindRegistry& kinds) {
-    kinds.add<Player>(kPlayer, "player", rt::kNone);
+    bind<Player>(kinds, kPlayer);
     kinds.collision<Player, rt::Instance>(kPlayer, kCheckpoint, &player_hit_checkpoint);
 }
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/framework/state.hpp"
-#include "game/kinds.hpp"
+#include "game/kind_table.hpp"
 #include "runtime/graphics.hpp"
 #include "runtime/sprite.hpp"
 
@@ -17,20 +17,11 @@ constexpr double kColumnWidth = 16;  // the merge walks the room in columns this
 // neighbour up to this much lower still joins.
 constexpr double kProbeBelowTop = 2;
 
-struct PieceDef {
-    rt::KindId kind;
-    const char* name;  // its sprite is "spr_" + name
-};
-
-constexpr PieceDef kPieces[] = {
-    {kPlatG1A, "plat_g1_a"}, {kPlatG1B, "plat_g1_b"}, {kPlatG1C, "plat_g1_c"},
-    {kPlatG1D, "plat_g1_d"}, {kPlatG2A, "plat_g2_a"}, {kPlatG2B, "plat_g2_b"},
-    {kPlatG2C, "plat_g2_c"}, {kPlatG2D, "plat_g2_d"}, {kPlatG3A, "plat_g3_a"},
-    {kPlatG3B, "plat_g3_b"}, {kPlatG3C, "plat_g3_c"}, {kPlatG4A, "plat_g4_a"},
-    {kPlatG4B, "plat_g4_b"}, {kPlatG4C, "plat_g4_c"}, {kPlatG4D, "plat_g4_d"},
-    {kPlatG5A, "plat_g5_a"}, {kPlatG5B, "plat_g5_b"}, {kPlatG5C, "plat_g5_c"},
-    {kPlatG5D, "plat_g5_d"}, {kPlatG6A, "plat_g6_a"}, {kPlatG6B, "plat_g6_b"},
-    {kPlatG6C, "plat_g6_c"}, {kPlatG6D, "plat_g6_d"},
+// The placed pieces; each row of the kind table gives its name and its one-cell sprite.
+constexpr rt::KindId kPieces[] = {
+    kPlatG1A, kPlatG1B, kPlatG1C, kPlatG1D, kPlatG2A, kPlatG2B, kPlatG2C, kPlatG2D,
+    kPlatG3A, kPlatG3B, kPlatG3C, kPlatG4A, kPlatG4B, kPlatG4C, kPlatG4D, kPlatG5A,
+    kPlatG5B, kPlatG5C, kPlatG5D, kPlatG6A, kPlatG6B, kPlatG6C, kPlatG6D,
 };
 
 struct GroupDef {
@@ -171,11 +162,9 @@ void platforms_combine(rt::World& world) {
 }
 
 void register_platform_kinds(rt::KindRegistry& kinds) {
-    // Each piece starts with its sprite when it is made, so the creates of instances placed
-    // before it find it.
-    for (const PieceDef& p : kPieces)
-        if (rt::KindInfo* k = kinds.add<PlatformPiece>(p.kind, p.name, kPlatformBase))
-            k->default_sprite_name = std::string("spr_") + p.name;
+    // Each piece starts with its sprite (its row's) when it is made, so the creates of
+    // instances placed before it find it.
+    for (rt::KindId piece : kPieces) bind<PlatformPiece>(kinds, piece);
 }
 
 }  // namespace game

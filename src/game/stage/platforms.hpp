@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/framework/plat_groups.hpp"
+#include "game/kinds.hpp"
 #include "game/stage/solids.hpp"
 #include "runtime/kind.hpp"
 #include "runtime/world.hpp"
@@ -13,33 +14,6 @@
 namespace game {
 
 struct GameState;
-
-// The placed platform pieces. Their numbers are the ones room data uses.
-enum PlatformKind : rt::KindId {
-    kPlatG1B = 7,
-    kPlatG1A = 10,
-    kPlatG1C = 14,
-    kPlatG1D = 15,
-    kPlatG2A = 33,
-    kPlatG2B = 35,
-    kPlatG2C = 38,
-    kPlatG2D = 39,
-    kPlatG3B = 42,
-    kPlatG3A = 43,
-    kPlatG3C = 59,
-    kPlatG4B = 60,
-    kPlatG4C = 61,
-    kPlatG4D = 62,
-    kPlatG4A = 71,
-    kPlatG5A = 76,
-    kPlatG5B = 88,
-    kPlatG5C = 89,
-    kPlatG5D = 90,
-    kPlatG6A = 92,
-    kPlatG6B = 98,
-    kPlatG6C = 99,
-    kPlatG6D = 100,
-};
 
 // A platform: stood on from above. Its draw depends on `draw_type`: 0 draws the sprite as the
 // instance shows it; 1 draws frame 0 unscaled as a row of cells, one cell (the sprite's width)

@@ -24,9 +24,6 @@ public:
 // Ladders are climbed along their own x; only their mask is tested.
 class Ladder : public rt::Instance {};
 
-// A placed ladder section (12 by 16; stack sections for a taller ladder).
-constexpr rt::KindId kLadderPiece = 1356;
-
 // The solid kinds: `all_plat_walls`, `platform_base`, `wall_parent`, `ladder`, the walls of
 // the six missions `wall_1`..`wall_6` and the ladder section `ladder_1`.
 void register_solid_kinds(rt::KindRegistry& kinds);

@@ -1,0 +1,202 @@
+#include "game/kind_table.hpp"
+
+#include <any>
+#include <string>
+
+#include "game/enemies/enemy_hit.hpp"
+#include "game/enemies/soldiers.hpp"
+
+namespace game {
+
+namespace {
+
+constexpr bool kFixed = true;
+
+// Parents come before their children. A new kind takes a free number in its family's block
+// (src/game/kinds.hpp) and one row here.
+constexpr KindRow kRows[] = {
+    // Solids.
+    {kAllPlatWalls, "all_plat_walls", rt::kNone, {}, kFixed},
+    {kPlatformBase, "platform_base", kAllPlatWalls, {}, kFixed},
+    {kWallParent, "wall_parent", kAllPlatWalls, {}, kFixed},
+    {kLadder, "ladder", rt::kNone, {}, kFixed},
+    {kWall1, "wall_1", kWallParent, "spr_wall_1"},
+    {kWall2, "wall_2", kWallParent, "spr_wall_2"},
+    {kWall3, "wall_3", kWallParent, "spr_wall_3"},
+    {kWall4, "wall_4", kWallParent, "spr_wall_4"},
+    {kWall5, "wall_5", kWallParent, "spr_wall_5"},
+    {kWall6, "wall_6", kWallParent, "spr_wall_6"},
+    {kLadderPiece, "ladder_1", kLadder, "spr_ladder"},
+    // Platform pieces.
+    {kPlatG1A, "plat_g1_a", kPlatformBase, "spr_plat_g1_a", kFixed},
+    {kPlatG1B, "plat_g1_b", kPlatformBase, "spr_plat_g1_b", kFixed},
+    {kPlatG1C, "plat_g1_c", kPlatformBase, "spr_plat_g1_c", kFixed},
+    {kPlatG1D, "plat_g1_d", kPlatformBase, "spr_plat_g1_d", kFixed},
+    {kPlatG2A, "plat_g2_a", kPlatformBase, "spr_plat_g2_a", kFixed},
+    {kPlatG2B, "plat_g2_b", kPlatformBase, "spr_plat_g2_b", kFixed},
+    {kPlatG2C, "plat_g2_c", kPlatformBase, "spr_plat_g2_c", kFixed},
+    {kPlatG2D, "plat_g2_d", kPlatformBase, "spr_plat_g2_d", kFixed},
+    {kPlatG3A, "plat_g3_a", kPlatformBase, "spr_plat_g3_a", kFixed},
+    {kPlatG3B, "plat_g3_b", kPlatformBase, "spr_plat_g3_b", kFixed},
+    {kPlatG3C, "plat_g3_c", kPlatformBase, "spr_plat_g3_c", kFixed},
+    {kPlatG4A, "plat_g4_a", kPlatformBase, "spr_plat_g4_a", kFixed},
+    {kPlatG4B, "plat_g4_b", kPlatformBase, "spr_plat_g4_b", kFixed},
+    {kPlatG4C, "plat_g4_c", kPlatformBase, "spr_plat_g4_c", kFixed},
+    {kPlatG4D, "plat_g4_d", kPlatformBase, "spr_plat_g4_d", kFixed},
+    {kPlatG5A, "plat_g5_a", kPlatformBase, "spr_plat_g5_a", kFixed},
+    {kPlatG5B, "plat_g5_b", kPlatformBase, "spr_plat_g5_b", kFixed},
+    {kPlatG5C, "plat_g5_c", kPlatformBase, "spr_plat_g5_c", kFixed},
+    {kPlatG5D, "plat_g5_d", kPlatformBase, "spr_plat_g5_d", kFixed},
+    {kPlatG6A, "plat_g6_a", kPlatformBase, "spr_plat_g6_a", kFixed},
+    {kPlatG6B, "plat_g6_b", kPlatformBase, "spr_plat_g6_b", kFixed},
+    {kPlatG6C, "plat_g6_c", kPlatformBase, "spr_plat_g6_c", kFixed},
+    {kPlatG6D, "plat_g6_d", kPlatformBase, "spr_plat_g6_d", kFixed},
+
+    // Framework.
+    {kRoomControl, "room_control"},
+    {kRoomInit, "room_init"},
+    {kGameControl, "game_control"},
+    {kScreenshake, "screenshake"},
+    {kNextLevel, "next_level"},
+    {kNextLife, "next_life"},
+    {kGameOver, "game_over"},
+    {kFadeIn, "fade_in"},
+    {kFadeOut, "fade_out"},
+    {kViewFollower, "view_follower"},
+    {kViewBoxControl, "view_box_control"},
+    {kViewBox, "view_box"},
+    {kCameraFollow, "camera_follow"},
+    {kPlayerFollow, "player_follow"},
+    {kJoypadController, "joypad_controller"},
+    {kSfxControl, "sfx_control"},
+    {kRmInit, "rm_init"},
+    {kPersOptions, "pers_options"},
+
+    // Markers and stand-ins.
+    {kPlayerStart, "player_start"},
+    {kPlayerStartLeft, "player_start_left"},
+    {kPlayerTeleport, "player_teleport"},
+    {kHud, "hud"},
+    {kBackDarken, "back_darken"},
+    {kPauseScreen, "pause_screen"},
+    {kMobileControls, "mobilecontrols"},
+
+    // The player, the delivery and the checkpoints.
+    {kPlayer, "player"},
+    {kDropship, "dropship"},
+    {kPlayerDrop, "player_drop"},
+    {kPlayerDraw, "player_draw"},
+    {kCheckpoint, "checkpoint"},
+    {kCheckpointSpinner, "checkpoint_spinner"},
+    {kCheckpointPointer, "checkpoint_pointer"},
+
+    // Combat: the gun, bullets, effects, explosions, corpses and the player's damage.
+    {kPlayerLazer, "player_lazer"},
+    {kLazerFire, "lazer_fire"},
+    {kLazerFireBounce, "lazer_fire_bounce", kLazerFire},
+    {kFragment, "fragment"},
+    {kThingEndAnimation, "thing_end_animation"},
+    {kEffGunblaze, "eff_gunblaze"},
+    {kAnimEndDie, "anim_end_die"},
+    {kLazerTrail, "lazer_trail"},
+    {kThing, "thing"},
+    {kThingOutline, "thing_outline"},
+    {kExplosionPart, "explosion_part"},
+    {kExploder, "exploder"},
+    {kExplodeBigDebris, "explode_big_debris"},
+    {kExplosionArm, "explosion_arm"},
+    {kBossExplode, "boss_explode"},
+    {kHumanDead, "human_dead"},
+    {kHumanDeadPlayer, "human_dead_player", kHumanDead},
+    {kPlayerElecDead, "player_elec_dead"},
+    {kElecHazard, "elec_hazard"},
+    {kInstantDeathHazard, "instant_death_hazard"},
+    {kHealthPack2, "health_pack2"},
+
+    // Enemies: the base, its parts, the pointers, then one block per family.
+    {kEnemyParent, "enemy_parent"},
+    {kEnemyView, "enemy_view"},
+    {kEnemyPartOutline, "enemy_part_outline"},
+    {kEnemyDroppedGun, "enemy_dropped_gun"},
+    {kEnemyPointersDraw, "enemy_pointers_draw"},
+    {kEnemy1, "enemy1", kEnemyParent, {}, false, enemy1_hit, HitRuns::kEveryHit},
+    {kEnemy1a, "enemy1a", kEnemyParent, {}, false, enemy1_hit, HitRuns::kEveryHit},
+    {kLazerSight, "lazer_sight"},
+    {kAIJumpBase, "AI_jump_base"},
+    {kAIJump, "AI_jump"},
+
+    // The development rooms.
+    {kDevBlock, "dev_block"},
+    {kDevWalker, "dev_walker"},
+    {kDevPusher, "dev_pusher"},
+    {kDevEnemy, "dev_enemy", kEnemyParent},
+};
+
+// The table is checked whole when the game is built: numbers and names used once, every
+// number in range, every parent a row before its child.
+constexpr bool rows_valid() {
+    const size_t n = std::size(kRows);
+    for (size_t i = 0; i < n; ++i) {
+        if (kRows[i].number < 0 || kRows[i].name.empty()) return false;
+        bool parent_before = kRows[i].parent == rt::kNone;
+        for (size_t j = 0; j < i; ++j) {
+            if (kRows[j].number == kRows[i].number || kRows[j].name == kRows[i].name) return false;
+            if (kRows[j].number == kRows[i].parent) parent_before = true;
+        }
+        if (!parent_before) return false;
+    }
+    return true;
+}
+static_assert(rows_valid(),
+              "the kind table has a number or name used twice, or a parent that "
+              "is not a row before its child");
+
+}  // namespace
+
+std::span<const KindRow> kind_table() {
+    return kRows;
+}
+
+const KindRow* kind_row(rt::KindId number) {
+    for (const KindRow& row : kRows)
+        if (row.number == number) return &row;
+    return nullptr;
+}
+
+KindGameData* game_data(rt::KindRegistry& kinds, rt::KindId kind) {
+    rt::KindInfo* k = kinds.get_mut(kind);
+    if (!k) return nullptr;
+    if (!k->game_data.has_value()) k->game_data = KindGameData{};
+    return std::any_cast<KindGameData>(&k->game_data);
+}
+
+const KindGameData* game_data(const rt::KindRegistry& kinds, rt::KindId kind) {
+    const rt::KindInfo* k = kinds.get(kind);
+    return k ? std::any_cast<KindGameData>(&k->game_data) : nullptr;
+}
+
+rt::KindInfo* bind_kind(rt::KindRegistry& kinds, rt::KindId number, rt::InstanceFactory factory) {
+    const KindRow* row = kind_row(number);
+    if (!row) {
+        kinds.fault("kind " + std::to_string(number) + " has no row in the kind table");
+        return nullptr;
+    }
+    // A number or name already registered is recorded by the registry as a fault.
+    rt::KindInfo* k =
+        kinds.add(row->number, std::string(row->name), row->parent, std::move(factory));
+    if (!k) return nullptr;
+    if (!row->sprite.empty()) k->default_sprite_name = std::string(row->sprite);
+    if (row->hit) register_enemy_hit(kinds, row->number, row->hit, row->runs);
+    return k;
+}
+
+void check_every_row_bound(rt::KindRegistry& kinds) {
+    for (const KindRow& row : kRows) {
+        const rt::KindInfo* k = kinds.get(row.number);
+        if (!k || k->name != row.name)
+            kinds.fault("kind " + std::to_string(row.number) + " '" + std::string(row.name) +
+                        "' has a row in the kind table but no family binds it");
+    }
+}
+
+}  // namespace game
