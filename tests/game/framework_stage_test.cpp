@@ -496,6 +496,7 @@ TEST(EnemyParts, GoWithTheirOwnerHoweverItGoes) {
         rt::World& w = s.world();
         auto* e = w.create_as<game::EnemyParent>(kTestEnemy, 500, 100);
         e->hits = 1;
+        const rt::Handle owner = e->id;  // the clear key's frame frees the enemy itself
         const rt::Handle probe = game::enemy_view_create(*e)->id;
         const rt::Handle piece = game::own_part(*e, w.create(game::kEnemyPartOutline, 500, 90)->id);
         const rt::Handle gone_before =
@@ -514,7 +515,7 @@ TEST(EnemyParts, GoWithTheirOwnerHoweverItGoes) {
                 w.destroy(e);
                 break;
         }
-        EXPECT_TRUE(e->destroyed());
+        EXPECT_EQ(w.find(owner), nullptr);
         EXPECT_EQ(w.find(probe), nullptr) << "the probe goes at once, not a step later";
         EXPECT_EQ(w.find(piece), nullptr);
     }
