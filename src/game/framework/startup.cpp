@@ -12,7 +12,8 @@ namespace game {
 
 namespace {
 constexpr int kTitleMusic = 52;
-// Characters of the small font that are narrower or wider than the rest (index, width).
+// Glyph widths in pixels of the small font: every character up to code 125 (icons included) is
+// 6 px wide except these (index = code - 39, width).
 constexpr int kFontDefaultWidth = 6;
 constexpr int kFontWidths[][2] = {{0, 4},  {7, 4},  {10, 4}, {34, 4}, {52, 4}, {35, 5},
                                   {37, 5}, {38, 7}, {47, 7}, {48, 7}, {49, 7}};

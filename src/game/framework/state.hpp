@@ -13,6 +13,7 @@
 #include "game/framework/plat_groups.hpp"
 #include "game/framework/save_files.hpp"
 #include "game/framework/sound.hpp"
+#include "game/framework/text.hpp"
 #include "runtime/types.hpp"
 #include "runtime/world.hpp"
 
@@ -168,8 +169,8 @@ struct GameState {
     int demo_n = 0;
     // Pad buttons accepted when defining the pad controls, in order.
     std::array<int, 8> joypad_button{32769, 32770, 32771, 32772, 32773, 32775, 32774, 32776};
-    // Advance widths of the small proportional font, by character code - 39.
-    std::array<int, 72> f7w{};
+    // Widths of the small proportional font's glyphs (advance less one), by character code - 39.
+    SmallFontWidths f7w{};
     // Game colours.
     rt::Rgb col_orange{255, 216, 0}, col_green{0, 255, 0}, col_red{255, 42, 0},
         col_blue{109, 150, 255}, col_menu_hi{0, 255, 0};

@@ -22,8 +22,6 @@ constexpr double kTrailImageSpeed = 0.5;
 constexpr double kTrailMaxDrift = 2;
 // A trail longer than this many pieces is bad input and is not laid.
 constexpr double kTrailMaxPieces = 100000;
-// The scramble draws a letter offset from "A" among this range (rounded to the nearest).
-constexpr double kScrambleLetterRange = 25;
 // The sound shortcut keys: S and M.
 constexpr int kKeyToggleSfx = 83;
 constexpr int kKeyToggleMusic = 77;
@@ -69,15 +67,6 @@ bool past_room_edge(const rt::World& world, double x, double y, double dx, doubl
 // A step that can march: not zero, and finite (a march with anything else would never end).
 bool marching_step(double dx, double dy) {
     return std::isfinite(dx) && std::isfinite(dy) && (dx != 0 || dy != 0);
-}
-
-bool kept_in_scramble(char c) {
-    return c == ' ' || c == ',' || c == '.' || c == '_';
-}
-
-// A UTF-8 continuation byte: part of the character before it.
-bool utf8_continuation(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
 }  // namespace
@@ -233,48 +222,6 @@ void make_trail(rt::Instance& self, double x1, double y1, double x2, double y2, 
 void every_room_init(rt::World& world) {
     world.create(kJoypadController, 0, 0);
     world.create(kSfxControl, 0, 0);
-}
-
-std::string pad_left_space(const std::string& text, int width) {
-    const int len = static_cast<int>(
-        std::count_if(text.begin(), text.end(), [](char c) { return !utf8_continuation(c); }));
-    if (len >= width) return text;
-    return std::string(width - len, ' ') + text;
-}
-
-std::string pad_left_space(double value, int width) {
-    char buf[64];
-    if (value == 0) value = 0;  // no "-0"
-    if (std::floor(value) == value && std::fabs(value) < 1e15) {
-        std::snprintf(buf, sizeof buf, "%.0f", value);
-    } else {
-        std::snprintf(buf, sizeof buf, "%.2f", value);
-    }
-    std::string text(buf);
-    if (text.find('.') != std::string::npos) {
-        while (text.back() == '0') text.pop_back();
-        if (text.back() == '.') text.pop_back();
-    }
-    return pad_left_space(text, width);
-}
-
-std::string randomize_text(rt::World& world, const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (utf8_continuation(c)) continue;
-        if (kept_in_scramble(c)) {
-            out += c;
-        } else {
-            out += static_cast<char>(
-                'A' + std::lround(world.effects_random().random(kScrambleLetterRange)));
-        }
-    }
-    return out;
-}
-
-bool string_starts_with(const std::string& text, const std::string& prefix) {
-    return text.starts_with(prefix);
 }
 
 void toggle_sfx(rt::World&) {}

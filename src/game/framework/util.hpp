@@ -1,6 +1,6 @@
 // Small routines many kinds share: probes that find the edge of a solid by marching the
 // caller's mask, a cosine ease, a decaying wobble, a bounded turn, view and room tests, a trail
-// of one-shot animations, the per-room set-up, a few text helpers, and the placed kind with the
+// of one-shot animations, the per-room set-up, and the placed kind with the
 // two sound shortcut keys.
 //
 // Positions are room pixels, angles degrees counterclockwise with y growing downwards. Routines
@@ -94,22 +94,6 @@ void make_trail(rt::Instance& self, double x1, double y1, double x2, double y2, 
 // The per-room set-up: makes a gamepad watcher and a sound-lockout controller at (0, 0). It
 // does not look for existing ones, so every call adds a pair.
 void every_room_init(rt::World& world);
-
-// --- Text ----------------------------------------------------------------------------------
-
-// The text with spaces added in front up to `width` characters (a character written as several
-// UTF-8 bytes counts once); a text already that long or longer comes back whole.
-std::string pad_left_space(const std::string& text, int width);
-// The same for a number: whole numbers without decimals, others with up to two.
-std::string pad_left_space(double value, int width);
-
-// A text of the same number of characters in which every character but space, ",", "." and
-// "_" becomes a random capital from the effects generator ("A" and "Z" half as often as the
-// others). A character written as several UTF-8 bytes becomes one capital.
-std::string randomize_text(rt::World& world, const std::string& text);
-
-// True when `text` begins with `prefix` (always for an empty prefix).
-bool string_starts_with(const std::string& text, const std::string& prefix);
 
 // --- Sound shortcuts ----------------------------------------------------------------------
 
