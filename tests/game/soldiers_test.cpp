@@ -3,6 +3,7 @@
 // the aim), the controller's patrol (walls, ledges, room sides, fellow enemies, the stuck
 // rule, waiting for the camera) and the jump markers.
 #include "game/enemies/soldiers.hpp"
+#include "game/game.hpp"
 
 #include <gtest/gtest.h>
 
@@ -200,17 +201,21 @@ TEST(SoldiersSniper, ShootsACraftFoundAsThePlayerThroughItsOwnHit) {
 
 TEST(SoldiersSniper, AimLineAndProbeGoWithASniperRemovedMidAim) {
     SoldierStage s;
+    game::load_world_assets(s.world(), GAME_ASSET_DIR);  // the aim sound
     s.floor(0, kRoomW);
     game::HumanEnemy* e = s.sniper(200, 1);
     s.player(300);
     e->alert = game::kAlertFull;
     s.step();
     const rt::Handle line = e->myAim, probe = e->myView;
+    const rt::SoundHandle sound = e->myAimSound;
     ASSERT_NE(s.world().find(line), nullptr);
     ASSERT_NE(s.world().find(probe), nullptr);
+    ASSERT_TRUE(s.world().audio().is_playing(sound));
     s.world().destroy(e);  // as the clear key or a creator removes it: no hit, no end of aim
     EXPECT_EQ(s.world().find(line), nullptr);
     EXPECT_EQ(s.world().find(probe), nullptr);
+    EXPECT_FALSE(s.world().audio().is_playing(sound));
 }
 
 TEST(SoldiersSniper, AimLineBlinksAndFadesIn) {

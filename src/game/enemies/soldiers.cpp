@@ -193,6 +193,12 @@ void en_human_step(HumanEnemy& e) {
     human_step(e, e.body, e);
 }
 
+void HumanEnemy::on_destroy() {
+    end_sfx(world(), myAimSound);
+    myAimSound = rt::kNoSound;
+    EnemyParent::on_destroy();
+}
+
 void HumanEnemy::on_step() {
     en_human_step(*this);
 }

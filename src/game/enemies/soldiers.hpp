@@ -159,6 +159,9 @@ class HumanEnemy : public EnemyParent, public HumanController {
     double accel_bullets = 0, firing = 0;
 
     void on_step() override;  // human_step
+    // However it goes (a hit, the clear key, a creator's kill): the aim sound stops and the
+    // parts it made go with it.
+    void on_destroy() override;
     double& body_dir() override { return dir; }
     double& body_stunned() override { return stunned; }
     double& body_canfire() override { return canfire; }
