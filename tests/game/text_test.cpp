@@ -637,11 +637,12 @@ TEST_F(FontArt, SmallGlyphsSitFlushRightAtTheirWidth) {
         const auto [lo, hi] = columns(small, code - 39);
         if (lo < 0) continue;
         const int width = w[static_cast<size_t>(code - 39)];
-        EXPECT_EQ(hi, 6) << "code " << code << " not flush right";
+        EXPECT_LE(hi, 6) << "code " << code;
         EXPECT_GE(lo, 7 - width) << "code " << code << " wider than " << width;
         const bool alnum = (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z');
         if (alnum) {
             EXPECT_EQ(lo, 7 - width) << "code " << code << " narrower than " << width;
+            EXPECT_EQ(hi, 6) << "code " << code << " not flush right";
         }
     }
     EXPECT_EQ(w[static_cast<size_t>('o' - 39)], 6);

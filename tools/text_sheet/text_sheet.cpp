@@ -1,0 +1,210 @@
+// Writes pictures of the game's sprite-font texts, so every glyph and name can be read before
+// the screens that show them exist:
+//   text_sheet ASSET_DIR OUT_DIR
+// font_chart.png and font_chart_3x.png: every cell of every font with its character code, at
+// 1x and magnified three times; key_names.png: every key and gamepad button name in English
+// and in Welsh, drawn in the full font as the controls screens draw them.
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "game/framework/key_names.hpp"
+#include "game/framework/startup.hpp"
+#include "game/framework/state.hpp"
+#include "game/framework/text.hpp"
+#include "runtime/headless.hpp"
+#include "runtime/sprite.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr rt::Rgb kBackground{34, 32, 52};
+constexpr rt::Rgb kPaper{203, 219, 252};
+constexpr rt::Rgb kLabel{132, 126, 135};
+constexpr rt::Rgb kHeading{255, 216, 0};
+constexpr int kColumns = 16;  // cells per chart row
+constexpr int kSlotW = 26;    // a cell and its code label
+constexpr int kSlotH = 20;
+constexpr int kMargin = 8;
+constexpr int kChartW = kMargin * 2 + kColumns * kSlotW;
+
+class Painter : public rt::Instance {
+  public:
+    std::function<void(rt::World&)> paint;
+    void on_draw() override {
+        if (paint) paint(world());
+    }
+};
+
+// One font of the chart: its name, its first code, how many cells, and how to draw one cell.
+struct FontRow {
+    const char* title;
+    int first, count;
+    std::function<void(rt::World&, double, double, const std::string&)> draw;
+    bool on_paper = false;
+};
+
+std::string one_char(int code) {
+    return std::string(1, static_cast<char>(code));
+}
+
+int chart_height(int fonts, int cells_rows) {
+    return kMargin * 2 + fonts * 14 + cells_rows * kSlotH;
+}
+
+bool render(rt::SpriteRegistry& sprites, const std::string& assets, int w, int h, int scale,
+            const std::function<void(rt::World&)>& paint, const fs::path& out) {
+    rt::KindRegistry kinds;
+    kinds.add<Painter>(1, "painter", rt::kNone);
+    std::string err;
+    if (!kinds.finalise(err)) return false;
+    rt::Headless hl(kinds, sprites, w * scale, h * scale);
+    if (!hl.graphics() || !hl.graphics()->load_sheets(assets + "/sprites", err)) {
+        std::fprintf(stderr, "text_sheet: %s\n", err.c_str());
+        return false;
+    }
+    hl.graphics()->set_display_surface_size(w, h);
+    rt::World& world = hl.world();
+    world.set_room_size(w, h);
+    world.view.enabled = world.view.visible = true;
+    world.view.w = world.view.port_w = w;
+    world.view.h = world.view.port_h = h;
+    auto* p = static_cast<Painter*>(world.create(1, 0, 0));
+    p->paint = paint;
+    hl.step();
+    if (!hl.save_png(out.string())) {
+        std::fprintf(stderr, "text_sheet: cannot write %s\n", out.string().c_str());
+        return false;
+    }
+    std::printf("wrote %s\n", out.string().c_str());
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: text_sheet ASSET_DIR OUT_DIR\n");
+        return 2;
+    }
+    const std::string assets = argv[1];
+    const fs::path out = argv[2];
+    std::error_code ec;
+    fs::create_directories(out, ec);
+    rt::SpriteRegistry sprites;
+    std::string err;
+    if (!rt::load_sprite_manifest(assets + "/sprites/sprites.json", sprites, err)) {
+        std::fprintf(stderr, "text_sheet: %s\n", err.c_str());
+        return 1;
+    }
+    game::GameState gs;
+    game::init_globals(gs);
+    const game::SmallFontWidths widths = gs.f7w;
+    const game::TextStyle white{rt::kWhite, 1};
+    const game::TextStyle label{kLabel, 1};
+
+    const FontRow fonts[] = {
+        {"SPR FONT8X8, DRAW TEXT", 39, 87,
+         [&](rt::World& w, double x, double y, const std::string& t) {
+             game::draw_layout(w, game::layout_text(x, y, t, 0, white));
+         }},
+        {"SPR FONT8X8B, DRAW TEXT BLACK", 39, 87,
+         [&](rt::World& w, double x, double y, const std::string& t) {
+             game::draw_layout(w, game::layout_text_black(x, y, t, 0, white));
+         },
+         true},
+        {"400 FULL FONT, DRAW TEXT FULL", 33, 94,
+         [&](rt::World& w, double x, double y, const std::string& t) {
+             game::draw_layout(w, game::layout_text_full(x, y, t, 0, white));
+         }},
+        {"401 SMALL FONT, DRAW TEXT 7", 39, 87,
+         [&](rt::World& w, double x, double y, const std::string& t) {
+             game::draw_layout(w, game::layout_text_7(x, y, t, 0, widths, white));
+         }},
+        {"398 ACCENTED CAPITALS", 117, 8,
+         [&](rt::World& w, double x, double y, const std::string& t) {
+             game::TextLayout l;
+             l.glyphs.push_back({game::TextSheet::kAccented, t[0] - 39, x, y});
+             game::draw_layout(w, l);
+         }},
+    };
+    int rows = 0;
+    for (const FontRow& f : fonts) rows += (f.count + kColumns - 1) / kColumns;
+    const int chart_h = chart_height(static_cast<int>(std::size(fonts)), rows) + 40;
+    auto chart = [&](rt::World& w) {
+        rt::Graphics* g = w.graphics();
+        g->set_colour(kBackground);
+        g->draw_rectangle(0, 0, kChartW, chart_h, false);
+        double y = kMargin;
+        for (const FontRow& f : fonts) {
+            game::draw_layout(w, game::layout_text(kMargin, y, game::to_capitals(f.title), 0,
+                                                   game::TextStyle{kHeading, 1}));
+            y += 14;
+            const int frows = (f.count + kColumns - 1) / kColumns;
+            if (f.on_paper) {
+                g->set_colour(kPaper);
+                g->draw_rectangle(kMargin - 2, y - 2, kChartW - kMargin, y + frows * kSlotH - 4,
+                                  false);
+            }
+            for (int i = 0; i < f.count; ++i) {
+                const int code = f.first + i;
+                const double x = kMargin + (i % kColumns) * kSlotW;
+                const double cy = y + (i / kColumns) * kSlotH;
+                f.draw(w, x, cy, one_char(code));
+                game::draw_layout(
+                    w, game::layout_text_7(x - 2, cy + 9, std::to_string(code), 0, widths, label));
+            }
+            y += frows * kSlotH;
+        }
+        // A pangram and the accented capitals in each look, to read letters side by side.
+        const char* sample = "THE QUICK BROWN FOX, 0O 1I 5S _ 'NÔL ÂÊÎÔÏÌÒ";
+        game::draw_layout(w, game::layout_text(kMargin, y + 4, sample, 0, white));
+        game::draw_layout(w, game::layout_text_7(kMargin, y + 16, sample, 0, widths, white));
+        g->set_colour(kLabel);
+        g->draw_rectangle(kMargin, y + 26, kChartW - kMargin, y + 37, false);
+        game::draw_layout(w, game::layout_text_message(kMargin + 8, y + 28,
+                                                       "MESSAGE BAND c e f g h i n o d", 0, white));
+    };
+    bool ok = render(sprites, assets, kChartW, chart_h + 40, 1, chart, out / "font_chart.png");
+    ok = render(sprites, assets, kChartW, chart_h + 40, 3, chart, out / "font_chart_3x.png") && ok;
+
+    // Key and button names, by language, in the full font.
+    constexpr int kLine = 10, kColW = 190, kPerCol = 40;
+    constexpr int kNamesW = kMargin * 2 + 4 * kColW, kNamesH = kMargin * 2 + 16 + kPerCol * kLine;
+    auto names = [&](rt::World& w) {
+        rt::Graphics* g = w.graphics();
+        g->set_colour(kBackground);
+        g->draw_rectangle(0, 0, kNamesW, kNamesH, false);
+        for (int lang : {game::kLanguageEnglish, game::kLanguageWelsh}) {
+            const double x0 = kMargin + (lang - 1) * 2 * kColW;
+            game::draw_layout(
+                w,
+                game::layout_text(x0, kMargin, lang == game::kLanguageWelsh ? "WELSH" : "ENGLISH",
+                                  0, game::TextStyle{kHeading, 1}));
+            int n = 0;
+            auto line = [&](const std::string& code, const std::string& name) {
+                const double x = x0 + (n / kPerCol) * kColW;
+                const double y = kMargin + 16 + (n % kPerCol) * kLine;
+                game::draw_layout(w, game::layout_text_7(x, y, code, 0, widths, label));
+                game::draw_layout(w, game::layout_text_full(x + 40, y, name, 0, white));
+                ++n;
+            };
+            // Every named key, then keys shown by their own character, a few of them, and two
+            // that have neither (a control code and the code of an accented glyph).
+            for (int key = 0; key < 256; ++key) {
+                const std::string name = game::get_key_display(lang, key);
+                if (name != "?" && name != game::to_capitals(one_char(key)))
+                    line(std::to_string(key), name);
+            }
+            for (int key : {65, 90, 48, 57, 59, 126, 7, 124})
+                line(std::to_string(key), game::get_key_display(lang, key));
+            for (int b = 32769; b <= 32778; ++b)
+                line(std::to_string(b), game::get_joypad_display(lang, b));
+        }
+    };
+    ok = render(sprites, assets, kNamesW, kNamesH, 1, names, out / "key_names.png") && ok;
+    ok = render(sprites, assets, kNamesW, kNamesH, 2, names, out / "key_names_2x.png") && ok;
+    return ok ? 0 : 1;
+}
