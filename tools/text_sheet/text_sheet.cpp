@@ -3,7 +3,8 @@
 //   text_sheet ASSET_DIR OUT_DIR
 // font_chart.png and font_chart_3x.png: every cell of every font with its character code, at
 // 1x and magnified three times; key_names.png: every key and gamepad button name in English
-// and in Welsh, drawn in the full font as the controls screens draw them.
+// and in Welsh, drawn in the full font as the controls screens draw them; text_looks.png and
+// text_looks_3x.png: every text look once on the 360x202 screen.
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -206,5 +207,34 @@ int main(int argc, char** argv) {
     };
     ok = render(sprites, assets, kNamesW, kNamesH, 1, names, out / "key_names.png") && ok;
     ok = render(sprites, assets, kNamesW, kNamesH, 2, names, out / "key_names_2x.png") && ok;
+    // Every look once, on the 360x202 screen, as the screens will use them.
+    constexpr int kScreenW = 360, kScreenH = 202;
+    const rt::Rgb orange{255, 216, 0}, green{0, 255, 0};
+    auto looks = [&](rt::World& w) {
+        rt::Graphics* g = w.graphics();
+        g->set_colour(kBackground);
+        g->draw_rectangle(0, 0, kScreenW, kScreenH, false);
+        g->set_colour(rt::Rgb{118, 66, 138});
+        g->draw_rectangle(0, 22, kScreenW, 33, false);  // something under the message band
+        g->set_colour(kPaper);
+        g->draw_rectangle(0, 186, kScreenW, kScreenH, false);
+        game::draw_text(w, 4, 4, "DRAW TEXT: MISSION 1 pqq r 'NÔL", 0, {orange, 1});
+        game::draw_text(w, 356, 12, "RIGHT-ALIGNED ENDS HERE", 2, {green, 1});
+        game::draw_text_message(w, 180, 24, "GET THE LAST ONE_", 1, {rt::kWhite, 1});
+        game::draw_text_full(w, 4, 38, "LEFT : SAETH CHWITH  FIRE : BWLCH-YN-ÔL", 0, white);
+        game::draw_text_sz(w, 180, 50, "CLEAR_", 1, 3, {orange, 1});
+        game::draw_text_sz(w, 180, 76, "c ALL DOWN e f g h i n o t d", 1, 1, {green, 1});
+        game::draw_text_spaced(w, 4, 88, "MUSIC qqqpp  SPEED 100b  VEIL [[aa", 0, 0, white);
+        game::draw_text_7(w, 4, 100, "BRIEFING: DESTROY THE REACTOR, THEN GET OUT. ", 0, widths,
+                          white);
+        game::draw_text_7(w, 4, 110, "SKILL: HARD ]  YN ÔL I'R DREF, Â Ê Î Ô Ï Ì Ò", 0, widths,
+                          {orange, 1});
+        game::draw_text_7_sz(w, 4, 122, "LEFEL Y BOS", 0, 2, widths, {orange, 1});
+        game::draw_text_double(w, 180, 144, "MISSION SELECT", 1, {green, 1});
+        game::draw_text(w, 180, 166, ">MISSION 3[", 1, white);
+        game::draw_text_black(w, 180, 190, "A GAME BY r THE TEAM", 1, white);
+    };
+    ok = render(sprites, assets, kScreenW, kScreenH, 3, looks, out / "text_looks_3x.png") && ok;
+    ok = render(sprites, assets, kScreenW, kScreenH, 1, looks, out / "text_looks.png") && ok;
     return ok ? 0 : 1;
 }
