@@ -12,7 +12,7 @@
 #include "game/framework/startup.hpp"
 #include "game/framework/state.hpp"
 #include "game/game.hpp"
-#include "runtime/headless.hpp"
+#include "support/game_world.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -65,31 +65,19 @@ TEST(CommandLine, StartRoomMustBeAShippedRoom) {
 // The whole game started from its first room, as main starts it, in a fresh working folder.
 struct StartUp {
     explicit StartUp(const std::string& start_room) {
-        std::string err;
-        EXPECT_TRUE(game::register_kinds(kinds, err)) << err;
-        EXPECT_TRUE(game::load_sprites(sprites, GAME_ASSET_DIR));
-        h = std::make_unique<rt::Headless>(kinds, sprites, 360, 202, false);
-        rt::World& w = h->world();
-        w.report = [this](const std::string& m) { messages.push_back(m); };
-        gs.start_room = start_room;
-        game::bind_state(w, gs);
-        game::bind_globals(w, gs);
-        game::load_world_assets(w, GAME_ASSET_DIR);
-        game::add_code_rooms(w);
-        EXPECT_TRUE(w.start_room(game::kFirstRoom));
-        h->step();
+        game_.gs.start_room = start_room;
+        EXPECT_TRUE(game_.world().start_room(game::kFirstRoom));
+        game_.step();
     }
     std::string room() {
-        const rt::RoomData* r = h->world().room_data(h->world().room());
+        const rt::RoomData* r = game_.world().room_data(game_.world().room());
         return r ? r->name : "";
     }
 
     test::TempDir dir;
-    rt::KindRegistry kinds;
-    rt::SpriteRegistry sprites;
-    game::GameState gs;
-    std::unique_ptr<rt::Headless> h;
-    std::vector<std::string> messages;
+    test::GameWorld game_{{.world_assets = true}};
+    game::GameState& gs = game_.gs;
+    std::vector<std::string>& messages = game_.messages;
 };
 
 TEST(CommandLine, StartUpGoesToTheNamedRoom) {

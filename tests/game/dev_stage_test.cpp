@@ -27,6 +27,7 @@
 #include "game/stage/platforms.hpp"
 #include "runtime/headless.hpp"
 #include "runtime/room_loader.hpp"
+#include "support/game_world.hpp"
 
 namespace {
 
@@ -48,19 +49,7 @@ constexpr int kHeroHalfLeft = 4, kHeroHalfRight = 3;  // the hero's box around h
 class DevStage {
   public:
     // With `drawn`, frames are drawn at 1x with the built sprite sheets.
-    explicit DevStage(bool drawn = false) {
-        std::string err;
-        EXPECT_TRUE(game::register_kinds(kinds_, err)) << err;
-        EXPECT_TRUE(game::load_sprites(sprites_, GAME_ASSET_DIR));
-        h_ = std::make_unique<rt::Headless>(kinds_, sprites_, 360, 202, drawn);
-        if (drawn) {
-            EXPECT_NE(h_->graphics(), nullptr);
-            if (h_->graphics())
-                EXPECT_TRUE(h_->graphics()->load_sheets(GAME_ASSET_DIR "/sprites", err)) << err;
-        }
-        game::bind_state(world(), gs);
-        game::bind_globals(world(), gs);
-        world().report = [this](const std::string& m) { messages.push_back(m); };
+    explicit DevStage(bool drawn = false) : game_({.drawn = drawn}) {
         game::init_saveables(gs);
         game::init_globals(gs);
         game::init_plat_groups(gs);
@@ -73,12 +62,12 @@ class DevStage {
         EXPECT_TRUE(problems.empty()) << problems.front().text();
         world().add_room(room);
         EXPECT_TRUE(world().start_room(room.id));
-        h_->step();
+        step();
     }
-    rt::World& world() { return h_->world(); }
-    void step(int frames = 1) { h_->step(frames); }
-    void hold(double key) { h_->hold(static_cast<int>(key)); }
-    void release(double key) { h_->release(static_cast<int>(key)); }
+    rt::World& world() { return game_.world(); }
+    void step(int frames = 1) { game_.step(frames); }
+    void hold(double key) { game_.hold(key); }
+    void release(double key) { game_.release(key); }
     // Takes the soldiers out of the way; a stand-in out of reach keeps the stage from clearing.
     void clear_of_enemies() {
         for (rt::Instance* e : world().all(game::kEnemyParent)) world().destroy(e);
@@ -89,21 +78,20 @@ class DevStage {
         rt::Rgb c{};
         uint8_t a = 0;
         const rt::View& v = world().view;
-        EXPECT_TRUE(h_->pixel(static_cast<int>(std::floor(x - v.x)),
-                              static_cast<int>(std::floor(y - v.y)), c, a));
+        EXPECT_TRUE(game_.headless().pixel(static_cast<int>(std::floor(x - v.x)),
+                                           static_cast<int>(std::floor(y - v.y)), c, a));
         return c;
     }
-    bool save_png(const std::string& path) { return h_->save_png(path); }
-    rt::Graphics* graphics() { return h_->graphics(); }
+    bool save_png(const std::string& path) { return game_.headless().save_png(path); }
+    rt::Graphics* graphics() { return game_.graphics(); }
     game::Player* player() { return static_cast<game::Player*>(world().first(game::kPlayer)); }
 
-    GameState gs;
-    std::vector<std::string> messages;
-
   private:
-    rt::KindRegistry kinds_;
-    rt::SpriteRegistry sprites_;
-    std::unique_ptr<rt::Headless> h_;
+    test::GameWorld game_;
+
+  public:
+    GameState& gs = game_.gs;
+    std::vector<std::string>& messages = game_.messages;
 };
 
 // A ladder as the hero climbs it: the sections placed along one x, from the top of the

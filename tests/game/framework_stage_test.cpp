@@ -18,6 +18,7 @@
 #include "game/kinds.hpp"
 #include "runtime/headless.hpp"
 #include "support/files.hpp"
+#include "support/game_world.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -78,25 +79,22 @@ rt::RoomData stage_room(int id, double start_x, double start_y, int enemies = 1)
 
 struct Stage {
     test::TempDir dir;
-    rt::KindRegistry kinds;
-    rt::SpriteRegistry sprites;
-    GameState gs;
-    std::unique_ptr<rt::Headless> h;
-    std::vector<std::string> messages;
+    test::GameWorld game_{{.test_kinds =
+                               [](rt::KindRegistry& k) {
+                                   k.add<TestEnemy>(kTestEnemy, "test_enemy", game::kEnemyParent);
+                               },
+                           .built_sprites = false}};
+    rt::Headless* h = &game_.headless();
+    rt::SpriteRegistry& sprites = game_.sprites();
+    GameState& gs = game_.gs;
+    std::vector<std::string>& messages = game_.messages;
 
     explicit Stage(double skill = 1) {
-        std::string err;
-        kinds.add<TestEnemy>(kTestEnemy, "test_enemy", game::kEnemyParent);
-        EXPECT_TRUE(game::register_kinds(kinds, err)) << err;
-        h = std::make_unique<rt::Headless>(kinds, sprites, 360, 202, false);
-        game::bind_state(world(), gs);
-        game::bind_globals(world(), gs);
-        world().report = [this](const std::string& m) { messages.push_back(m); };
         game::init_saveables(gs);
         game::missions_init(gs);
         gs.opt.opt_skill = skill;
     }
-    rt::World& world() { return h->world(); }
+    rt::World& world() { return game_.world(); }
     void enter(const rt::RoomData& r) {
         world().add_room(r);
         ASSERT_TRUE(world().start_room(r.id));
@@ -331,24 +329,15 @@ TEST(StartUp, ProgressFilesSurviveTheStartUpTheStageStartAndAClear) {
             test::put_file(files.back(), stars);
         }
     }
-    rt::KindRegistry kinds;
-    rt::SpriteRegistry sprites;
-    std::string err;
-    ASSERT_TRUE(game::register_kinds(kinds, err)) << err;
-    game::load_sprites(sprites, game::asset_dir());
-    rt::Headless h(kinds, sprites, 360, 202, false);
-    GameState gs;
-    game::bind_state(h.world(), gs);
-    game::bind_globals(h.world(), gs);
-    game::load_world_assets(h.world(), game::asset_dir());
-    game::add_code_rooms(h.world());
-    ASSERT_TRUE(h.world().start_room(game::kFirstRoom));
-    h.step(10);
-    ASSERT_TRUE(h.world().any(game::kRoomControl)) << "the start-up leads to a stage";
+    test::GameWorld g({.world_assets = true});
+    const GameState& gs = g.gs;
+    ASSERT_TRUE(g.world().start_room(game::kFirstRoom));
+    g.step(10);
+    ASSERT_TRUE(g.world().any(game::kRoomControl)) << "the start-up leads to a stage";
     EXPECT_EQ(gs.prog.GAME_NO, game::kNoSaveFile);
 
-    for (rt::Instance* e : h.world().all(game::kEnemyParent)) h.world().destroy(e);
-    h.step(2);
+    for (rt::Instance* e : g.world().all(game::kEnemyParent)) g.world().destroy(e);
+    g.step(2);
     ASSERT_EQ(gs.stage.level_cleared, 1);
     for (const std::string& f : files) EXPECT_EQ(test::read_file(f), stars) << f;
     EXPECT_FALSE(std::filesystem::exists("options.ini"));  // no setting was changed

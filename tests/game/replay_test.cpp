@@ -33,6 +33,7 @@
 #include "game/player/player.hpp"
 #include "runtime/headless.hpp"
 #include "runtime/room_loader.hpp"
+#include "support/game_world.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -134,20 +135,8 @@ std::string trace_line(rt::World& w, const game::GameState& gs, int frame) {
 // next room.
 class Replay {
   public:
-    explicit Replay(bool draw) {
-        std::string err;
-        EXPECT_TRUE(game::register_kinds(kinds_, err)) << err;
-        EXPECT_TRUE(game::load_sprites(sprites_, GAME_ASSET_DIR));
-        h_ = std::make_unique<rt::Headless>(kinds_, sprites_, 360, 202, draw);
-        if (draw && h_->graphics()) {
-            EXPECT_TRUE(h_->graphics()->load_sheets(GAME_ASSET_DIR "/sprites", err)) << err;
-        }
+    explicit Replay(bool draw) : game_({.drawn = draw, .world_assets = true}) {
         rt::World& w = world();
-        w.report = [this](const std::string& m) { messages.push_back(m); };
-        game::bind_state(w, gs);
-        game::bind_globals(w, gs);
-        game::load_world_assets(w, GAME_ASSET_DIR);
-        game::add_code_rooms(w);
         rt::RoomData room;
         std::vector<rt::RoomMessage> problems;
         EXPECT_TRUE(rt::load_room_file(kFixtureRoom, room, problems));
@@ -161,8 +150,8 @@ class Replay {
         w.effects_random().reseed(kEffectsSeed);
         EXPECT_TRUE(w.goto_room(stage));
     }
-    rt::World& world() { return h_->world(); }
-    rt::Headless& headless() { return *h_; }
+    rt::World& world() { return game_.world(); }
+    rt::Headless& headless() { return game_.headless(); }
 
     // Holds exactly `keys`, by the bindings in the options.
     void hold(unsigned keys) {
@@ -171,22 +160,21 @@ class Replay {
                                                 {kUp, o.opt_key_up},     {kDown, o.opt_key_down},
                                                 {kJump, o.opt_key_jump}, {kFire, o.opt_key_fire}};
         for (const auto& [key, code] : bound) {
-            if ((keys & key) && !(held_ & key)) h_->hold(static_cast<int>(code));
-            if (!(keys & key) && (held_ & key)) h_->release(static_cast<int>(code));
+            if ((keys & key) && !(held_ & key)) game_.hold(code);
+            if (!(keys & key) && (held_ & key)) game_.release(code);
         }
         held_ = keys;
     }
 
-    game::GameState gs;
-    rt::RoomId stage = rt::kNone;
-    std::vector<std::string> messages;
-
   private:
     test::TempDir dir_;  // the working folder, and so the data folder, of this run
-    rt::KindRegistry kinds_;
-    rt::SpriteRegistry sprites_;
-    std::unique_ptr<rt::Headless> h_;
+    test::GameWorld game_;
     unsigned held_ = 0;
+
+  public:
+    game::GameState& gs = game_.gs;
+    rt::RoomId stage = rt::kNone;
+    std::vector<std::string>& messages = game_.messages;
 };
 
 // What a replay gave: the trace, and the frames where the script's aims were met (-1: never),
