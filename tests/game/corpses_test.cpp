@@ -13,6 +13,7 @@
 #include "game/player/player.hpp"
 #include "game/stage/solids.hpp"
 #include "runtime/headless.hpp"
+#include "support/game_world.hpp"
 #include "support/sprites.hpp"
 
 namespace {
@@ -22,39 +23,31 @@ constexpr double kFloorLeft = 40, kFloorRight = 200;  // the platform's ends
 
 class CorpseStage {
   public:
-    CorpseStage() {
-        game::register_solid_kinds(kinds_);
-        game::register_effect_kinds(kinds_);
-        game::register_explosion_kinds(kinds_);
-        game::register_corpse_kinds(kinds_);
-        std::string err;
-        EXPECT_TRUE(kinds_.finalise(err)) << err;
-        add_sprite(1, "body", 8, 8, 4, 8, 4);
-        add_sprite(2, "block", 16, 8, 0, 0, 1);
-        add_sprite(3, game::kSprPlayerFrag, 4, 4, 2, 2, 2);
-        add_sprite(4, game::kSprPlayerElec, 8, 16, 4, 16, 2);
-        h_ = std::make_unique<rt::Headless>(kinds_, sprites_, 360, 202, false);
-        game::bind_state(world(), gs);
+    CorpseStage()
+        : game_({.built_sprites = false, .test_sprites = [](rt::SpriteRegistry& sprites) {
+                     EXPECT_TRUE(sprites.add(test::make_sprite(1, "body", 8, 8, 4, 8, 4)));
+                     EXPECT_TRUE(sprites.add(test::make_sprite(2, "block", 16, 8, 0, 0)));
+                     EXPECT_TRUE(
+                         sprites.add(test::make_sprite(3, game::kSprPlayerFrag, 4, 4, 2, 2, 2)));
+                     EXPECT_TRUE(
+                         sprites.add(test::make_sprite(4, game::kSprPlayerElec, 8, 16, 4, 16, 2)));
+                 }}) {
         world().set_room_size(480, 270);
     }
-    void add_sprite(rt::SpriteId id, const std::string& name, int w, int h, int xo, int yo,
-                    int frames) {
-        EXPECT_TRUE(sprites_.add(test::make_sprite(id, name, w, h, xo, yo, frames)));
-    }
-    rt::World& world() { return h_->world(); }
-    void step(int frames = 1) { h_->step(frames); }
+    rt::World& world() { return game_.world(); }
+    void step(int frames = 1) { game_.step(frames); }
 
     // A platform from kFloorLeft to kFloorRight with its top at kFloorTop.
     void platform() { solid(game::kPlatformBase, kFloorLeft, kFloorTop, 10, 1); }
     void solid(rt::KindId kind, double x, double y, double xscale, double yscale) {
         auto* s = world().create_as<game::Solid>(kind, x, y);
-        s->sprite_index = sprites_.find("block");
+        s->sprite_index = game_.sprites().find("block");
         s->image_xscale = xscale;
         s->image_yscale = yscale;
     }
     game::HumanDead* body(double x, double y, double xs, double ys, double grav = 0) {
         auto* b = world().create_as<game::HumanDead>(game::kHumanDead, x, y);
-        b->sprite_index = sprites_.find("body");
+        b->sprite_index = game_.sprites().find("body");
         b->image_index = game::kCorpseFlyFrame;
         b->xs = xs;
         b->ys = ys;
@@ -65,12 +58,11 @@ class CorpseStage {
     // The explosion of an ending body, made 4 px above where it ended.
     rt::Instance* blast() { return world().first(game::kExploder); }
 
-    game::GameState gs;
-
   private:
-    rt::KindRegistry kinds_;
-    rt::SpriteRegistry sprites_;
-    std::unique_ptr<rt::Headless> h_;
+    test::GameWorld game_;
+
+  public:
+    game::GameState& gs = game_.gs;
 };
 
 struct LandingCase {

@@ -20,6 +20,7 @@
 #include "game/player/player.hpp"
 #include "game/stage/solids.hpp"
 #include "runtime/headless.hpp"
+#include "support/game_world.hpp"
 #include "support/humanoid_masks.hpp"
 #include "support/sprites.hpp"
 
@@ -39,51 +40,48 @@ std::vector<rt::Handle> hits_taken;  // targets hit, in order (reset by every st
 
 class GunStage {
   public:
-    GunStage() {
-        game::register_solid_kinds(kinds_);
-        game::register_player_kinds(kinds_);
-        game::register_player_gun_kinds(kinds_);
-        game::register_effect_kinds(kinds_);
-        game::register_enemy_base_kinds(kinds_);
-        kinds_.add<Target>(kTarget, "target", game::kEnemyParent);
-        EXPECT_TRUE(game::register_enemy_hit(kinds_, kTarget, [](game::EnemyParent& e, bool hurt) {
+    GunStage()
+        : game_({.test_kinds = add_target, .built_sprites = false, .test_sprites = add_sprites}) {
+        world().set_room_size(480, 270);
+        hits_taken.clear();
+    }
+    // The target, whose hit routine records the hurting hits.
+    static void add_target(rt::KindRegistry& kinds) {
+        kinds.add<Target>(kTarget, "target", game::kEnemyParent);
+        EXPECT_TRUE(game::register_enemy_hit(kinds, kTarget, [](game::EnemyParent& e, bool hurt) {
             if (hurt) hits_taken.push_back(e.id);
         }));
-        std::string err;
-        EXPECT_TRUE(kinds_.finalise(err)) << err;
+    }
+    static void add_sprites(rt::SpriteRegistry& sprites) {
         int id = 1;
-        test::add_humanoid_masks(sprites_, id);
+        test::add_humanoid_masks(sprites, id);
+        auto add_sprite = [&](const std::string& name, int w, int h, int xo, int yo) {
+            EXPECT_TRUE(sprites.add(test::make_sprite(id++, name, w, h, xo, yo)));
+        };
         for (const char* pose :
              {game::kSprPlayerStand, game::kSprPlayerRun, game::kSprPlayerDuck,
               game::kSprPlayerStandFire, game::kSprPlayerDuckFire, game::kSprPlayerFireDiagUp,
               game::kSprPlayerFireUp, game::kSprPlayerJumpFire, game::kSprPlayerClimb,
               game::kSprPlayerLadderFire, game::kSprPlayerDropGun})
-            add_sprite(id++, pose, 8, 16, 4, 16);
+            add_sprite(pose, 8, 16, 4, 16);
         // The probe masks at the art's sizes.
-        add_sprite(id++, game::kSprGunProbeH, 8, 3, 4, 1);
-        add_sprite(id++, game::kSprGunProbeDiag, 6, 6, 3, 3);
-        add_sprite(id++, game::kSprGunProbeV, 3, 8, 1, 4);
-        add_sprite(id++, game::kSprBulletMaskDiag, 4, 4, 2, 2);
-        add_sprite(id++, game::kSprGunAimH, 32, 3, 0, 1);
-        add_sprite(id++, game::kSprGunAimV, 3, 32, 1, 32);
-        add_sprite(id++, game::kSprGunflash, 6, 5, 0, 2);
-        add_sprite(id++, game::kSprHitFlashA, 4, 4, 3, 2);
-        add_sprite(id++, game::kSprHitFlashB, 4, 4, 3, 2);
-        add_sprite(id++, game::kSprHitFlashDiagA, 4, 4, 3, 1);
-        add_sprite(id++, game::kSprHitFlashDiagB, 4, 4, 3, 1);
-        add_sprite(id++, "block", 1, 1, 0, 0);
-        add_sprite(id++, "target", 8, 16, 4, 16);
-        h_ = std::make_unique<rt::Headless>(kinds_, sprites_, 360, 202, false);
-        game::bind_state(world(), gs);
-        world().set_room_size(480, 270);
-        hits_taken.clear();
+        add_sprite(game::kSprGunProbeH, 8, 3, 4, 1);
+        add_sprite(game::kSprGunProbeDiag, 6, 6, 3, 3);
+        add_sprite(game::kSprGunProbeV, 3, 8, 1, 4);
+        add_sprite(game::kSprBulletMaskDiag, 4, 4, 2, 2);
+        add_sprite(game::kSprGunAimH, 32, 3, 0, 1);
+        add_sprite(game::kSprGunAimV, 3, 32, 1, 32);
+        add_sprite(game::kSprGunflash, 6, 5, 0, 2);
+        add_sprite(game::kSprHitFlashA, 4, 4, 3, 2);
+        add_sprite(game::kSprHitFlashB, 4, 4, 3, 2);
+        add_sprite(game::kSprHitFlashDiagA, 4, 4, 3, 1);
+        add_sprite(game::kSprHitFlashDiagB, 4, 4, 3, 1);
+        add_sprite("block", 1, 1, 0, 0);
+        add_sprite("target", 8, 16, 4, 16);
     }
-    void add_sprite(rt::SpriteId id, const std::string& name, int w, int h, int xo, int yo) {
-        EXPECT_TRUE(sprites_.add(test::make_sprite(id, name, w, h, xo, yo)));
-    }
-    rt::World& world() { return h_->world(); }
-    void step(int frames = 1) { h_->step(frames); }
-    void hold(double key) { h_->hold(static_cast<int>(key)); }
+    rt::World& world() { return game_.world(); }
+    void step(int frames = 1) { game_.step(frames); }
+    void hold(double key) { game_.hold(key); }
 
     game::Player* player(double x = kPlayerX, double y = kFloorY) {
         return world().create_as<game::Player>(game::kPlayer, x, y);
@@ -91,13 +89,13 @@ class GunStage {
     // A solid covering x1..x2, y1..y2 (a 1-px block scaled up).
     void solid(rt::KindId kind, double x1, double y1, double x2, double y2) {
         auto* s = world().create_as<game::Solid>(kind, x1, y1);
-        s->sprite_index = sprites_.find("block");
+        s->sprite_index = game_.sprites().find("block");
         s->image_xscale = x2 - x1;
         s->image_yscale = y2 - y1;
     }
     rt::Handle target(double x, double y = kFloorY) {
         rt::Instance* t = world().create(kTarget, x, y);
-        t->sprite_index = sprites_.find("target");
+        t->sprite_index = game_.sprites().find("target");
         return t->id;
     }
     game::PlayerLazer* beam() {
@@ -111,7 +109,7 @@ class GunStage {
         for (rt::Instance* f : world().all(game::kEffGunblaze))
             for (const char* spark : {game::kSprHitFlashA, game::kSprHitFlashB,
                                       game::kSprHitFlashDiagA, game::kSprHitFlashDiagB})
-                if (f->sprite_index == sprites_.find(spark)) ++n;
+                if (f->sprite_index == game_.sprites().find(spark)) ++n;
         return n;
     }
     // Fires once in the pose `pose` (one of the player's fire poses), facing `dir`.
@@ -122,12 +120,11 @@ class GunStage {
         game::player_gun_fire(p);
     }
 
-    game::GameState gs;
-
   private:
-    rt::KindRegistry kinds_;
-    rt::SpriteRegistry sprites_;
-    std::unique_ptr<rt::Headless> h_;
+    test::GameWorld game_;
+
+  public:
+    game::GameState& gs = game_.gs;
 };
 
 using Pose = rt::SpriteId game::HumanBody::*;

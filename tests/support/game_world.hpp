@@ -25,6 +25,8 @@ class GameWorld {
         // Registers the test's own kinds, before the game's (their parents may be the game's).
         std::function<void(rt::KindRegistry&)> test_kinds = {};
         bool built_sprites = true;  // the sprite manifest built into GAME_ASSET_DIR
+        // Adds sprites made in code (after the built ones, if any), before the world is made.
+        std::function<void(rt::SpriteRegistry&)> test_sprites = {};
         bool drawn = false;         // frames drawn at 1x with the built sprite sheets
         bool world_assets = false;  // the built sounds and rooms, and the rooms made in code
     };
@@ -36,6 +38,7 @@ class GameWorld {
         if (setup.built_sprites) {
             EXPECT_TRUE(game::load_sprites(sprites_, GAME_ASSET_DIR));
         }
+        if (setup.test_sprites) setup.test_sprites(sprites_);
         h_ = std::make_unique<rt::Headless>(kinds_, sprites_, 360, 202, setup.drawn);
         if (setup.drawn) {
             EXPECT_NE(h_->graphics(), nullptr);
