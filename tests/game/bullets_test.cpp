@@ -16,6 +16,7 @@
 #include "game/kinds.hpp"
 #include "game/stage/solids.hpp"
 #include "runtime/headless.hpp"
+#include "support/game_world.hpp"
 #include "support/sprites.hpp"
 
 namespace {
@@ -32,13 +33,21 @@ constexpr double kEps = 1e-9;
 class Bullets : public ::testing::Test {
   protected:
     void SetUp() override {
-        game::register_bullet_kinds(kinds_);
-        game::register_effect_kinds(kinds_);
-        game::register_explosion_kinds(kinds_);
-        game::register_solid_kinds(kinds_);
-        kinds_.add<rt::Instance>(kSpacer, "spacer", rt::kNone);
-        std::string err;
-        ASSERT_TRUE(kinds_.finalise(err)) << err;
+        game_ = std::make_unique<test::GameWorld>(
+            test::GameWorld::Setup{.test_kinds =
+                                       [](rt::KindRegistry& kinds) {
+                                           kinds.add<rt::Instance>(kSpacer, "spacer", rt::kNone);
+                                       },
+                                   .built_sprites = false,
+                                   .test_sprites = add_sprites});
+        world().set_room_size(2000, 2000);
+        world().effects_random().reseed(5);
+    }
+    static void add_sprites(rt::SpriteRegistry& sprites) {
+        auto add_sprite = [&](rt::SpriteId id, const std::string& name, int w, int h, int xo,
+                              int yo, int frames) {
+            EXPECT_TRUE(sprites.add(test::make_sprite(id, name, w, h, xo, yo, frames)));
+        };
         add_sprite(kSprShot, game::kSprEnemyBullet, 4, 4, 2, 2, 1);
         add_sprite(kSprSolid, "spr_test_solid", 32, 8, 0, 0, 1);
         add_sprite(kSprTrail, game::kSprEnemyBulletTrail, 4, 4, 2, 2, 3);
@@ -48,21 +57,13 @@ class Bullets : public ::testing::Test {
         add_sprite(kSprFlashB, game::kSprHitFlashB, 12, 9, 11, 4, 4);
         for (rt::SpriteId d : {game::kBulletDebris1, game::kBulletDebris2})
             add_sprite(d, "spr_test_debris_" + std::to_string(d), 2, 2, 1, 1, 4);
-        h_ = std::make_unique<rt::Headless>(kinds_, sprites_, 360, 202, false);
-        game::bind_state(world(), gs_);
-        world().set_room_size(2000, 2000);
-        world().effects_random().reseed(5);
     }
-    rt::World& world() { return h_->world(); }
+    rt::World& world() { return game_->world(); }
 
-    void add_sprite(rt::SpriteId id, const std::string& name, int w, int h, int xo, int yo,
-                    int frames) {
-        ASSERT_TRUE(sprites_.add(test::make_sprite(id, name, w, h, xo, yo, frames)));
-    }
     // Removes every instance, as between two stages.
     void fresh() {
         for (rt::Instance* i : world().all_instances()) world().destroy(i);
-        game::sound_lockouts_reset(gs_.sound);
+        game::sound_lockouts_reset(gs().sound);
     }
     game::LazerFire* shot(double x, double y, double dir, double speed,
                           rt::KindId kind = game::kLazerFire) {
@@ -80,10 +81,8 @@ class Bullets : public ::testing::Test {
     }
     std::vector<rt::Instance*> all(rt::KindId kind) { return world().all(kind); }
 
-    rt::KindRegistry kinds_;
-    rt::SpriteRegistry sprites_;
-    game::GameState gs_;
-    std::unique_ptr<rt::Headless> h_;
+    std::unique_ptr<test::GameWorld> game_;
+    game::GameState& gs() { return game_->gs; }
 };
 
 TEST_F(Bullets, FirstStepScalesTheSpeedForSkillNeverBelowOne) {
@@ -109,20 +108,20 @@ TEST_F(Bullets, FirstStepScalesTheSpeedForSkillNeverBelowOne) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fresh();
-        gs_.opt.opt_skill = c.skill;
+        gs().opt.opt_skill = c.skill;
         game::LazerFire* b = shot(500, 500, 200, c.speed);
         b->adjust_speed_for_skill = c.adjust;
         b->player = c.player;
         b->dieOnCollide = c.die_on_collide;
         const rt::Handle id = b->id;
-        h_->step(1);
+        game_->step(1);
         b = world().find_as<game::LazerFire>(id);
         ASSERT_NE(b, nullptr);
         EXPECT_NEAR(b->speed(), c.expected, kEps);
         if (c.expected > 0) {
             EXPECT_NEAR(b->direction(), 200, kEps);
         }
-        h_->step(5);
+        game_->step(5);
         EXPECT_NEAR(b->speed(), c.expected, kEps) << "scaled only once";
         if (c.expected == 0) {
             EXPECT_EQ(b->x, 500);
@@ -132,17 +131,17 @@ TEST_F(Bullets, FirstStepScalesTheSpeedForSkillNeverBelowOne) {
 }
 
 TEST_F(Bullets, AcceleratingShotPassesItsTopSpeedByLessThanOneIncrement) {
-    gs_.opt.opt_skill = 0;
+    gs().opt.opt_skill = 0;
     game::LazerFire* b = shot(100, 1000, 0, 0.095);
     b->speed_max = 2.375;
     b->speed_accel = 0.019;
     const rt::Handle id = b->id;
-    h_->step(1);
+    game_->step(1);
     EXPECT_NEAR(b->speed(), 1.019, kEps);
-    h_->step(72);
+    game_->step(72);
     ASSERT_TRUE(world().exists(id));
     EXPECT_NEAR(b->speed(), 2.387, kEps);
-    h_->step(5);
+    game_->step(5);
     EXPECT_NEAR(b->speed(), 2.387, kEps);
 }
 
@@ -173,7 +172,7 @@ TEST_F(Bullets, BurstFansAwayFromTheStruckFace) {
             for (rt::Instance* f : frags)
                 EXPECT_LE(std::abs(rt::angle_difference(f->direction(), c.centre)), 80 + kEps)
                     << f->direction();
-            EXPECT_EQ(gs_.sound.sfx_playing[game::SFX_IMPACT], game::kSfxLockoutFrames);
+            EXPECT_EQ(gs().sound.sfx_playing[game::SFX_IMPACT], game::kSfxLockoutFrames);
         }
     }
 }
@@ -240,7 +239,7 @@ TEST_F(Bullets, GrenadeBouncesUntilItsCountRunsOut) {
         int bounced = 0;
         for (int f = 0; f < c.frames && world().exists(id); ++f) {
             const double before = b->vspeed();
-            h_->step(1);
+            game_->step(1);
             if (world().exists(id) && before > 0 && b->vspeed() < 0) ++bounced;
         }
         EXPECT_EQ(!world().exists(id), c.bursts);
@@ -307,10 +306,10 @@ TEST_F(Bullets, HeldBeamCrossesSolidsAndLeavesOnlyByTheRoomBorder) {
         b->adjust_speed_for_skill = 0;
         b->dieOnCollide = 0;
         const rt::Handle id = b->id;
-        h_->step(30);
+        game_->step(30);
         EXPECT_TRUE(world().exists(id));
         EXPECT_TRUE(all(game::kFragment).empty());
-        h_->step(50);
+        game_->step(50);
         EXPECT_FALSE(world().exists(id));
         world().set_room_size(2000, 2000);
     }
@@ -392,8 +391,8 @@ TEST_F(Bullets, SteeringTurnsTheDirection) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fresh();
-        gs_.stage.play_x = 500;
-        gs_.stage.play_y = 100;
+        gs().stage.play_x = 500;
+        gs().stage.play_y = 100;
         game::LazerFire* b = shot(500, 500, c.dir, 1);
         b->adjust_speed_for_skill = 0;
         b->turn_towards = c.turn_towards;
@@ -434,7 +433,7 @@ TEST_F(Bullets, BouncingKindAlwaysBounces) {
     game::LazerFire* b = shot(110, 104, 270, 1, game::kLazerFireBounce);
     b->bounce = 0;
     const rt::Handle id = b->id;
-    h_->step(1);
+    game_->step(1);
     ASSERT_TRUE(world().exists(id));
     EXPECT_EQ(b->bounce, 1);
     EXPECT_LT(b->vspeed(), 0);
