@@ -14,7 +14,7 @@ fi
 PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev
           libstb-dev nlohmann-json3-dev)
 if [ "$game_only" -eq 0 ]; then
-    PACKAGES+=(libgtest-dev libbenchmark-dev)
+    PACKAGES+=(libgtest-dev libbenchmark-dev clang-format)
 fi
 
 missing=()

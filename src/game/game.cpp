@@ -13,7 +13,6 @@
 #include "game/combat/player_damage.hpp"
 #include "game/combat/player_gun.hpp"
 #include "game/dev_room.hpp"
-#include "game/kind_table.hpp"
 #include "game/enemies/enemy_base.hpp"
 #include "game/enemies/pointers.hpp"
 #include "game/enemies/soldiers.hpp"
@@ -28,6 +27,7 @@
 #include "game/framework/startup.hpp"
 #include "game/framework/state.hpp"
 #include "game/framework/util.hpp"
+#include "game/kind_table.hpp"
 #include "game/player/dropship.hpp"
 #include "game/player/player.hpp"
 #include "game/stage/platforms.hpp"
@@ -89,7 +89,9 @@ std::vector<std::string> room_names(const std::string& dir) {
     return names;
 }
 
-void add_code_rooms(rt::World& world) { add_first_room(world); }
+void add_code_rooms(rt::World& world) {
+    add_first_room(world);
+}
 
 std::string asset_dir() {
     // Next to the executable first (an installed or copied build), then the build tree.

@@ -8,7 +8,7 @@
 namespace rt {
 
 class Achievements {
-public:
+  public:
     virtual ~Achievements() = default;
     virtual bool available() const = 0;
     virtual bool get(const std::string& id) const = 0;
@@ -17,7 +17,7 @@ public:
 };
 
 class NullAchievements final : public Achievements {
-public:
+  public:
     bool available() const override { return false; }
     bool get(const std::string&) const override { return false; }
     void set(const std::string&) override {}

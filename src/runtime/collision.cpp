@@ -48,9 +48,8 @@ void World::grid_reset() {
     grid_.cell = kCellSize;
     grid_.cols = std::clamp(static_cast<int>(std::ceil(room_width / kCellSize)) + 2 * kCellMargin,
                             1, kMaxCellsPerSide);
-    grid_.rows = std::clamp(
-        static_cast<int>(std::ceil(room_height / kCellSize)) + 2 * kCellMargin, 1,
-        kMaxCellsPerSide);
+    grid_.rows = std::clamp(static_cast<int>(std::ceil(room_height / kCellSize)) + 2 * kCellMargin,
+                            1, kMaxCellsPerSide);
     grid_.cells.assign(static_cast<size_t>(grid_.cols) * grid_.rows, {});
     for (Instance* i : order_) {
         i->cache_.cx1 = -1;
@@ -82,9 +81,8 @@ void World::grid_remove(Instance& inst) const {
 
 void World::sync(Instance& inst) const {
     auto& c = inst.cache_;
-    if (c.x == inst.x && c.y == inst.y && c.xs == inst.image_xscale &&
-        c.ys == inst.image_yscale && c.angle == inst.image_angle && c.mask == inst.mask_index &&
-        c.sprite == inst.sprite_index)
+    if (c.x == inst.x && c.y == inst.y && c.xs == inst.image_xscale && c.ys == inst.image_yscale &&
+        c.angle == inst.image_angle && c.mask == inst.mask_index && c.sprite == inst.sprite_index)
         return;
     c.x = inst.x;
     c.y = inst.y;
@@ -147,8 +145,7 @@ void World::flush_exposed() const {
 }
 
 template <class Fn>
-void World::for_overlapping(const Box& box, KindId kind, const Instance* exclude,
-                            Fn&& fn) const {
+void World::for_overlapping(const Box& box, KindId kind, const Instance* exclude, Fn&& fn) const {
     if (box.empty() || grid_.cells.empty()) return;
     sync_exposed();
     auto cell_of = [&](double v, int n) {
@@ -192,8 +189,7 @@ bool World::place_meeting(const Instance& self, double x, double y, KindId kind)
     return found;
 }
 
-Instance* World::instance_position(double x, double y, KindId kind,
-                                   const Instance* exclude) const {
+Instance* World::instance_position(double x, double y, KindId kind, const Instance* exclude) const {
     // A point is a box too small to hold anything but itself.
     const Box point{x, y, std::nextafter(x, x + 1), std::nextafter(y, y + 1)};
     return collision_box(point, kind, exclude);

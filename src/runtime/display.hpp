@@ -4,7 +4,7 @@
 namespace rt {
 
 class Display {
-public:
+  public:
     virtual ~Display() = default;
     // Size of the display the window is on; 0 when it cannot be read.
     virtual int display_width() const = 0;
@@ -18,7 +18,7 @@ public:
 
 // A display of a fixed size with no window behind it (tests and headless runs).
 class FixedDisplay final : public Display {
-public:
+  public:
     FixedDisplay(int w = 1920, int h = 1080) : w_(w), h_(h), ww_(w), wh_(h) {}
     int display_width() const override { return w_; }
     int display_height() const override { return h_; }
@@ -35,7 +35,7 @@ public:
         h_ = h;
     }
 
-private:
+  private:
     int w_, h_, ww_, wh_;
     bool full_ = false;
 };

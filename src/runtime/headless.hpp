@@ -16,7 +16,7 @@
 namespace rt {
 
 class Headless {
-public:
+  public:
     // `out_w` by `out_h` is the size of the composed output; with `with_graphics` false no
     // renderer is made and frames are not drawn.
     Headless(KindRegistry& kinds, SpriteRegistry& sprites, int out_w = 360, int out_h = 202,
@@ -42,7 +42,7 @@ public:
     // RGBA of one output pixel; false outside the output or without graphics.
     bool pixel(int x, int y, Rgb& rgb, uint8_t& alpha);
 
-private:
+  private:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     Input input_;

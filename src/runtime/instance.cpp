@@ -19,9 +19,15 @@ double wrap360(double d) {
 }
 }  // namespace
 
-double degtorad(double d) { return d * kPi / 180.0; }
-double lengthdir_x(double len, double dir) { return len * std::cos(degtorad(dir)); }
-double lengthdir_y(double len, double dir) { return -len * std::sin(degtorad(dir)); }
+double degtorad(double d) {
+    return d * kPi / 180.0;
+}
+double lengthdir_x(double len, double dir) {
+    return len * std::cos(degtorad(dir));
+}
+double lengthdir_y(double len, double dir) {
+    return -len * std::sin(degtorad(dir));
+}
 
 double point_direction(double x1, double y1, double x2, double y2) {
     if (x1 == x2 && y1 == y2) return 0;
@@ -75,13 +81,15 @@ void Instance::motion_add(double dir, double spd) {
     if (speed_ > kStill) direction_ = point_direction(0, 0, hspeed_, vspeed_);
 }
 
-void Instance::on_draw() { draw_self(); }
+void Instance::on_draw() {
+    draw_self();
+}
 
 void Instance::draw_self() {
     if (sprite_index == kNone) return;
     if (Graphics* g = world().graphics())
-        g->draw_sprite_ext(sprite_index, image_index, x, y, image_xscale, image_yscale,
-                           image_angle, image_blend, image_alpha);
+        g->draw_sprite_ext(sprite_index, image_index, x, y, image_xscale, image_yscale, image_angle,
+                           image_blend, image_alpha);
 }
 
 }  // namespace rt

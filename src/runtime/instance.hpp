@@ -15,7 +15,7 @@ namespace rt {
 class World;
 
 class Instance {
-public:
+  public:
     Instance() = default;
     virtual ~Instance() = default;
     Instance(const Instance&) = delete;
@@ -100,7 +100,7 @@ public:
     // blend, alpha).
     void draw_self();
 
-private:
+  private:
     friend class World;
     World* world_ = nullptr;
     uint64_t serial_ = 0;  // creation order
@@ -118,8 +118,8 @@ private:
         SpriteId mask = -2, sprite = -2;
         Box box;
         int cx0 = 0, cy0 = 0, cx1 = -1, cy1 = -1;  // grid cells covered; none while cx1 < cx0
-        uint32_t stamp = 0;                         // last query that visited it
-        bool exposed = false;                       // handed out in the current event
+        uint32_t stamp = 0;                        // last query that visited it
+        bool exposed = false;                      // handed out in the current event
     } cache_;
 };
 

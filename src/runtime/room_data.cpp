@@ -37,7 +37,6 @@ std::string quoted(std::string_view text, std::string_view rest) {
     return out;
 }
 
-
 // How deeply skill choices may nest inside each other; deeper text is refused rather than
 // risking the stack on a hostile file.
 constexpr int kMaxSkillNesting = 8;

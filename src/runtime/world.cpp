@@ -46,7 +46,9 @@ void World::set_room_size(int w, int h) {
     grid_reset();
 }
 
-World::~World() { clear_instances(); }
+World::~World() {
+    clear_instances();
+}
 
 void World::attach(Graphics* graphics, Audio* audio, Input* input, Display* display) {
     graphics_ = graphics;
@@ -57,8 +59,7 @@ void World::attach(Graphics* graphics, Audio* audio, Input* input, Display* disp
 
 // --- Instances -----------------------------------------------------------------------------
 
-Instance* World::make(KindId kind, double x, double y, const std::string& layer,
-                      bool with_create) {
+Instance* World::make(KindId kind, double x, double y, const std::string& layer, bool with_create) {
     const KindInfo* info = kinds_.get(kind);
     if (!info) return nullptr;
     if (!kinds_.finalised()) {
@@ -97,7 +98,9 @@ void World::run_create(Instance& inst) {
     inst.on_create();
 }
 
-Instance* World::create(KindId kind, double x, double y) { return make(kind, x, y, "", true); }
+Instance* World::create(KindId kind, double x, double y) {
+    return make(kind, x, y, "", true);
+}
 
 void World::destroy(Instance* inst) {
     if (!inst || inst->destroyed_ || inst->world_ != this) return;
@@ -302,24 +305,26 @@ void World::motion(Instance& i) {
 void World::collisions() {
     // Positions written through pointers kept from earlier events are caught here.
     sync_all();
-    run_phase([this](Instance& self) {
-        const KindInfo* info = kinds_.get(self.kind);
-        if (!info || info->collisions.empty()) return;
-        for (const auto& [other_kind, handler] : info->collisions) {
-            if (self.destroyed_ || !self.active_) return;
-            const Box box = bbox(self);
-            if (box.empty()) return;
-            for (Instance* other : collision_box_list(box, other_kind, &self)) {
+    run_phase(
+        [this](Instance& self) {
+            const KindInfo* info = kinds_.get(self.kind);
+            if (!info || info->collisions.empty()) return;
+            for (const auto& [other_kind, handler] : info->collisions) {
                 if (self.destroyed_ || !self.active_) return;
-                if (other->destroyed_ || !other->active_) continue;
-                // Positions may have changed in an earlier handler of this phase.
-                if (!bbox(self).overlaps(bbox(*other))) continue;
-                handler(self, *other);
-                if (!self.destroyed_) sync(self);
-                if (!other->destroyed_) sync(*other);
+                const Box box = bbox(self);
+                if (box.empty()) return;
+                for (Instance* other : collision_box_list(box, other_kind, &self)) {
+                    if (self.destroyed_ || !self.active_) return;
+                    if (other->destroyed_ || !other->active_) continue;
+                    // Positions may have changed in an earlier handler of this phase.
+                    if (!bbox(self).overlaps(bbox(*other))) continue;
+                    handler(self, *other);
+                    if (!self.destroyed_) sync(self);
+                    if (!other->destroyed_) sync(*other);
+                }
             }
-        }
-    }, false);
+        },
+        false);
 }
 
 void World::animate(Instance& i) {
@@ -516,9 +521,10 @@ void World::end_frame() {
     flush_exposed();
     if (!graveyard_.empty()) {
         graveyard_.clear();
-        owned_.erase(std::remove_if(owned_.begin(), owned_.end(),
-                                    [](const std::unique_ptr<Instance>& p) { return p->destroyed_; }),
-                     owned_.end());
+        owned_.erase(
+            std::remove_if(owned_.begin(), owned_.end(),
+                           [](const std::unique_ptr<Instance>& p) { return p->destroyed_; }),
+            owned_.end());
     }
     if (pending_room_ != kNone) {
         RoomId next = pending_room_;

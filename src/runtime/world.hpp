@@ -39,7 +39,7 @@ class Input;
 
 // Game-wide named values that room settings may read or write, and named constants.
 class Globals {
-public:
+  public:
     void bind_real(const std::string& name, double* value) { reals_[name] = value; }
     void bind_text(const std::string& name, std::string* value) { texts_[name] = value; }
     double* real(const std::string& name) const;
@@ -47,7 +47,7 @@ public:
     void constant(const std::string& name, double value) { constants_[name] = value; }
     bool constant_value(const std::string& name, double& out) const;
 
-private:
+  private:
     std::unordered_map<std::string, double*> reals_;
     std::unordered_map<std::string, std::string*> texts_;
     std::unordered_map<std::string, double> constants_;
@@ -82,7 +82,7 @@ struct BackgroundState {
 using RoomRoutine = std::function<void(World&)>;
 
 class World {
-public:
+  public:
     World(KindRegistry& kinds, SpriteRegistry& sprites);
     ~World();
     World(const World&) = delete;
@@ -224,7 +224,7 @@ public:
     // Checks a placed instance against its kind's settings; fills `reason` when it is bad.
     bool check_placed(const PlacedInstance& placed, std::string& reason) const;
 
-private:
+  private:
     // The effects generator's seed until the start-up seeds it from the clock: another stream
     // than the gameplay generator's.
     static constexpr uint64_t kEffectsSeed = 2;
@@ -265,8 +265,8 @@ private:
     void sync_exposed() const;
     template <class Fn>
     void for_overlapping(const Box& box, KindId kind, const Instance* exclude, Fn&& fn) const;
-    bool resolve_value(Instance& inst, const SettingValue& v, SettingField::Type want,
-                       double& num, std::string& text, std::string& error);
+    bool resolve_value(Instance& inst, const SettingValue& v, SettingField::Type want, double& num,
+                       std::string& text, std::string& error);
 
     KindRegistry& kinds_;
     SpriteRegistry& sprites_;

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "game/framework/state.hpp"
-
 #include "support/files.hpp"
 #include "support/temp_dir.hpp"
 
@@ -28,9 +27,7 @@ using test::bytes;
 // Every test runs in a fresh empty working folder with freshly initialised saved state.
 class SaveFilesTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        game::init_saveables(gs);
-    }
+    void SetUp() override { game::init_saveables(gs); }
 
     static void put(const std::string& path, const std::string& text) {
         test::put_file(path, text);

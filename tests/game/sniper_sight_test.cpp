@@ -20,12 +20,12 @@
 namespace {
 
 constexpr int kRoomW = 480, kRoomH = 270;
-constexpr double kFloorY = 150;     // top of the floor every body stands on
-constexpr double kSniperX = 100;    // the sniper faces right from here
+constexpr double kFloorY = 150;             // top of the floor every body stands on
+constexpr double kSniperX = 100;            // the sniper faces right from here
 constexpr rt::KindId kWall = game::kWall1;  // the first mission's wall block
-constexpr double kWallCell = 16;    // px a side of a wall block
-constexpr double kPlatCell = 8;     // px wide, a platform piece
-constexpr int kSeeWithin = 45;      // frames: a probe's round from the feet and its path
+constexpr double kWallCell = 16;            // px a side of a wall block
+constexpr double kPlatCell = 8;             // px wide, a platform piece
+constexpr int kSeeWithin = 45;              // frames: a probe's round from the feet and its path
 constexpr int kBlindFrames = 300;
 
 enum class Floor { kWalls, kPlatform };

@@ -3,7 +3,6 @@
 // the aim), the controller's patrol (walls, ledges, room sides, fellow enemies, the stuck
 // rule, waiting for the camera) and the jump markers.
 #include "game/enemies/soldiers.hpp"
-#include "game/game.hpp"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +20,7 @@
 #include "game/enemies/enemy_hit.hpp"
 #include "game/framework/stage_end.hpp"
 #include "game/framework/state.hpp"
+#include "game/game.hpp"
 #include "game/kinds.hpp"
 #include "game/player/dropship.hpp"
 #include "game/player/player.hpp"

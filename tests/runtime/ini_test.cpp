@@ -24,7 +24,6 @@ using test::bytes;
 // Every test runs in a fresh empty working folder, where it keeps its files.
 class IniTest : public ::testing::Test {
   protected:
-
     static void put(const std::string& path, const std::string& text) {
         test::put_file(path, text);
     }

@@ -34,9 +34,9 @@ TEST(KindRegistry, QueriesIncludeDescendantsAndAlsoFoundAs) {
         bool found;
     };
     const Case cases[] = {
-        {kLeaf, kLeaf, true},   {kLeaf, kMid, true},         {kLeaf, kRoot, true},
-        {kMid, kLeaf, false},   {kOther, kRoot, false},      {kCraft, kMid, true},
-        {kCraft, kRoot, true},  {kCraftChild, kMid, true},   {kCraft, kLeaf, false},
+        {kLeaf, kLeaf, true},  {kLeaf, kMid, true},       {kLeaf, kRoot, true},
+        {kMid, kLeaf, false},  {kOther, kRoot, false},    {kCraft, kMid, true},
+        {kCraft, kRoot, true}, {kCraftChild, kMid, true}, {kCraft, kLeaf, false},
         {kMid, kCraft, false},
     };
     for (const Case& c : cases)

@@ -65,10 +65,10 @@ TEST(WorldCollision, BoxesFollowScaleMirrorAndQuarterTurns) {
         rt::Box want;
     };
     const Case cases[] = {
-        {1, 1, 0, {95, 30, 105, 50}},     {2, 1, 0, {90, 30, 110, 50}},
-        {-1, 1, 0, {95, 30, 105, 50}},    {1, -1, 0, {95, 50, 105, 70}},
-        {1, 1, 90, {80, 45, 100, 55}},    {1, 1, 180, {95, 50, 105, 70}},
-        {1, 1, 270, {100, 45, 120, 55}},  {1, 1, -90, {100, 45, 120, 55}},
+        {1, 1, 0, {95, 30, 105, 50}},    {2, 1, 0, {90, 30, 110, 50}},
+        {-1, 1, 0, {95, 30, 105, 50}},   {1, -1, 0, {95, 50, 105, 70}},
+        {1, 1, 90, {80, 45, 100, 55}},   {1, 1, 180, {95, 50, 105, 70}},
+        {1, 1, 270, {100, 45, 120, 55}}, {1, 1, -90, {100, 45, 120, 55}},
     };
     for (const Case& c : cases) {
         b->image_xscale = c.xs;
@@ -100,10 +100,8 @@ TEST(WorldCollision, TouchingEdgesDoNotOverlapAndFractionsCount) {
         {108, 100.5, true},  // half a pixel lower overlaps
         {108, 101, true},    // one pixel lower overlaps
         {95, 110, false},    // right edge touches the wall's left edge
-        {95.01, 110, true},
-        {121, 110, false},   // left edge touches the wall's right edge
-        {120.99, 110, true},
-        {108, 136, false},   // head touches the wall's bottom
+        {95.01, 110, true},  {121, 110, false},  // left edge touches the wall's right edge
+        {120.99, 110, true}, {108, 136, false},  // head touches the wall's bottom
     };
     for (const Case& c : cases)
         EXPECT_EQ(h.world().place_meeting(*b, c.x, c.y, kSolid), c.meets) << c.x << "," << c.y;

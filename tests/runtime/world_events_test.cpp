@@ -14,7 +14,7 @@ enum : rt::KindId { kA = 1, kB = 2, kEarly = 3, kSpawner = 4, kKiller = 5, kDraw
 
 // On its first step makes a kA, which must not step in this frame's step phase.
 class Spawner : public Logger {
-public:
+  public:
     rt::Instance* made = nullptr;
     void on_step() override {
         Logger::on_step();
@@ -24,7 +24,7 @@ public:
 
 // In its step destroys every kB; later phases must not reach them.
 class Killer : public Logger {
-public:
+  public:
     void on_step() override {
         Logger::on_step();
         for (rt::Instance* b : world().all(kB)) world().destroy(b);
@@ -35,7 +35,7 @@ public:
 };
 
 class Drawn : public Logger {
-public:
+  public:
     void on_draw() override { log("draw"); }
     void on_draw_gui() override { log("gui"); }
 };
@@ -71,9 +71,9 @@ TEST(WorldEvents, PhasesRunInFrameOrderAndEventOrderBeatsCreationOrder) {
     event_log().clear();
     h.hold(rt::vk::kSpace);
     h.step();
-    const std::vector<std::string> want = {
-        "early:begin", "a:begin", "early:alarm1", "early:key32", "a:key32",
-        "early:step",  "a:step",  "early:end",    "a:end"};
+    const std::vector<std::string> want = {"early:begin", "a:begin",   "early:alarm1",
+                                           "early:key32", "a:key32",   "early:step",
+                                           "a:step",      "early:end", "a:end"};
     EXPECT_EQ(event_log(), want);
 }
 
@@ -99,8 +99,8 @@ TEST(WorldEvents, DestroyRemovesAtOnceAndStopsLaterEvents) {
     event_log().clear();
     h.step();
     // b ran its begin step before the killer's step, then nothing after its destroy event.
-    const std::vector<std::string> want = {"killer:begin", "b:begin", "killer:step",
-                                           "b:destroy", "killer:end"};
+    const std::vector<std::string> want = {"killer:begin", "b:begin", "killer:step", "b:destroy",
+                                           "killer:end"};
     EXPECT_EQ(event_log(), want);
     EXPECT_EQ(k->destroyed_count, 0);
     EXPECT_FALSE(h.world().exists(bh));
@@ -183,7 +183,10 @@ TEST(WorldEvents, AnimationWrapsBothWaysWithItsEndEvent) {
         bool ended;
     };
     const Case cases[] = {
-        {2.5, 1, 3.5, false}, {3.5, 1, 0.5, true}, {0.5, -1, 3.5, true}, {1, 0.25, 1.25, false},
+        {2.5, 1, 3.5, false},
+        {3.5, 1, 0.5, true},
+        {0.5, -1, 3.5, true},
+        {1, 0.25, 1.25, false},
     };
     for (const Case& c : cases) {
         rt::Instance* a = h.world().create(kA, 100, 100);
@@ -193,8 +196,7 @@ TEST(WorldEvents, AnimationWrapsBothWaysWithItsEndEvent) {
         event_log().clear();
         h.step();
         EXPECT_DOUBLE_EQ(a->image_index, c.after) << c.start << " by " << c.speed;
-        EXPECT_EQ(std::count(event_log().begin(), event_log().end(), "a:animend"),
-                  c.ended ? 1 : 0);
+        EXPECT_EQ(std::count(event_log().begin(), event_log().end(), "a:animend"), c.ended ? 1 : 0);
         h.world().destroy(a);
     }
 }

@@ -12,7 +12,7 @@ enum : rt::KindId { kControl = 1, kThing = 2, kView = 3, kEnemy = 4 };
 
 // Removes the instances of the layer that the current skill leaves out, like a stage set-up.
 class Control : public Logger {
-public:
+  public:
     void on_create() override {
         Logger::on_create();
         log("sees " + std::to_string(world().count(kThing)));
@@ -21,13 +21,13 @@ public:
 };
 
 class View : public Logger {
-public:
+  public:
     double maxDist = 500;
 };
 
 // Makes a sight probe it keeps in `myView`, as enemies do.
 class Enemy : public Logger {
-public:
+  public:
     rt::Handle myView = rt::kNoone;
     double canfiremax = 10, canfire = 0;
     void on_create() override {
@@ -126,9 +126,9 @@ TEST(WorldRoom, SetUpRunsFirstAndRemovedInstancesNeverRunCreate) {
     ASSERT_TRUE(h.world().start_room(10));
     // The set-up sees every placed instance, removes the "Hard" one, which runs no create;
     // the others then create in placement order and take their layer's depth.
-    const std::vector<std::string> want = {"control:create", "control:sees 3", "thing:create",
-                                           "thing:create", "thing:roomstart",
-                                           "control:roomstart", "thing:roomstart"};
+    const std::vector<std::string> want = {"control:create", "control:sees 3",  "thing:create",
+                                           "thing:create",   "thing:roomstart", "control:roomstart",
+                                           "thing:roomstart"};
     EXPECT_EQ(event_log(), want);
     EXPECT_EQ(h.world().count(kThing), 2);
     EXPECT_EQ(h.world().room_width, 640);

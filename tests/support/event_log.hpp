@@ -16,7 +16,7 @@ inline std::vector<std::string>& event_log() {
 
 // Logs "<tag>:<event>" for each event; the tag defaults to the kind's name.
 class Logger : public rt::Instance {
-public:
+  public:
     std::string tag;
     double hits = 0;
     std::string pat;

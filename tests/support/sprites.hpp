@@ -8,8 +8,8 @@
 
 namespace test {
 
-inline rt::SpriteInfo make_sprite(rt::SpriteId id, const std::string& name, int w, int h,
-                                  int xorig, int yorig, int frames = 1) {
+inline rt::SpriteInfo make_sprite(rt::SpriteId id, const std::string& name, int w, int h, int xorig,
+                                  int yorig, int frames = 1) {
     rt::SpriteInfo s;
     s.id = id;
     s.name = name;

@@ -1,8 +1,8 @@
 // The single entry for every hit on an enemy (the player's gun and body, craft bullets, a tail
 // segment passing a hit on, a humanoid that fell below the room): the shared work (shield,
 // after-hit window, probe reach, hit direction, white flash), then the kind's own hit routine
-// kept with the kind in its registry (from its row of the kind table), or the common damage step for kinds
-// without one, and last the hit sound and voice.
+// kept with the kind in its registry (from its row of the kind table), or the common damage step
+// for kinds without one, and last the hit sound and voice.
 #pragma once
 
 #include "game/kind_table.hpp"

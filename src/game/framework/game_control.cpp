@@ -35,7 +35,7 @@ constexpr double kMinLifebarWidth = 16, kLifebarLift = 7;
 constexpr double kFireFactor[3] = {2, 1.4, 1.15};
 
 class GameControl : public rt::Instance {
-public:
+  public:
     int step = 0;
     double test_mission = 0;  // test builds: the mission picked on the keypad, 0 none
     void on_create() override;
@@ -82,7 +82,7 @@ bool test_keys(rt::World& w, GameControl& gc) {
 }
 
 class Screenshake : public rt::Instance {
-public:
+  public:
     void on_step() override {
         GameState& gs = state(world());
         if (gs.screenshake > 0) gs.screenshake = std::max(0.0, gs.screenshake - gs.screenshakespd);
@@ -187,7 +187,9 @@ void GameControl::on_step() {
 }
 }  // namespace
 
-double zoom_fraction(double z) { return z * (1 - std::cos(kPi * z)) / 2; }
+double zoom_fraction(double z) {
+    return z * (1 - std::cos(kPi * z)) / 2;
+}
 
 void calc_level_score(GameState& gs) {
     StageState& st = gs.stage;

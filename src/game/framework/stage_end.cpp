@@ -20,8 +20,7 @@ constexpr double kFadeStep = 0.04;
 // The fade's veil reaches this far past the GUI layer's edges.
 constexpr double kFadeMargin = 10;
 // Rooms kept for testing, which clear without stars or saving.
-constexpr const char* kTestRooms[] = {"rm4_testing2000", "rm_testingBrutal",
-                                      "rm_test_christmas"};
+constexpr const char* kTestRooms[] = {"rm4_testing2000", "rm_testingBrutal", "rm_test_christmas"};
 
 void fade_draw(rt::World& world, double fade) {
     rt::Graphics* g = world.graphics();
@@ -35,7 +34,7 @@ void fade_draw(rt::World& world, double fade) {
 }
 
 class NextLevel : public rt::Instance {
-public:
+  public:
     double show_menu = kClearWait;
     void on_create() override {
         rt::World& w = world();
@@ -58,8 +57,7 @@ public:
             check_unlock(gs, 1);
         } else {
             for (int d = 1; d <= 4; ++d)
-                if (gs.demo_m[d] == m && gs.demo_s[d] == s &&
-                    st.stars > gs.prog.demo_stars[d])
+                if (gs.demo_m[d] == m && gs.demo_s[d] == s && st.stars > gs.prog.demo_stars[d])
                     gs.prog.demo_stars[d] = st.stars;
             save_demo_progress(gs, 1);
         }
@@ -79,7 +77,7 @@ public:
 };
 
 class NextLife : public rt::Instance {
-public:
+  public:
     void on_create() override { alarm[0] = kNextLifeWait; }
     void on_alarm(int) override {
         next_life_apply(world());
@@ -88,13 +86,13 @@ public:
 };
 
 class GameOver : public rt::Instance {
-public:
+  public:
     void on_create() override { alarm[0] = kGameOverWait; }
     void on_alarm(int) override { standin::popup_init_gameover(world()); }
 };
 
 class FadeIn : public rt::Instance {
-public:
+  public:
     double fade = 1;
     void on_step() override {
         fade -= kFadeStep;
@@ -115,7 +113,9 @@ void FadeOut::on_step() {
         w.quit();
 }
 
-void FadeOut::on_draw_gui() { fade_draw(world(), fade); }
+void FadeOut::on_draw_gui() {
+    fade_draw(world(), fade);
+}
 
 FadeOut* fade_to(rt::World& world, int room) {
     auto* f = world.create_as<FadeOut>(kFadeOut, 0, 0);
@@ -123,7 +123,9 @@ FadeOut* fade_to(rt::World& world, int room) {
     return f;
 }
 
-void return_title(rt::World& world) { fade_to(world, kTitleRoom); }
+void return_title(rt::World& world) {
+    fade_to(world, kTitleRoom);
+}
 
 void next_life_apply(rt::World& world) {
     GameState& gs = state(world);

@@ -15,7 +15,7 @@ constexpr int kTitleRoom = 3;
 // A fade to black that then changes room (or, with no room and the action "EXIT", ends the
 // game). The creator sets `nextRoom` and `action` right after making it.
 class FadeOut : public rt::Instance {
-public:
+  public:
     double fade = 0;
     double nextRoom = -1;
     std::string action;

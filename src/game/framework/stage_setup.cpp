@@ -191,8 +191,8 @@ void init_level(rt::World& world, rt::Instance& control) {
 }
 
 void register_stage_setup_kinds(rt::KindRegistry& kinds) {
-    for (rt::KindInfo* k : {bind<RoomControl>(kinds, kRoomControl),
-                            bind<RoomInit>(kinds, kRoomInit)})
+    for (rt::KindInfo* k :
+         {bind<RoomControl>(kinds, kRoomControl), bind<RoomInit>(kinds, kRoomInit)})
         if (k) k->create_first = true;
 }
 

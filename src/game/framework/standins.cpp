@@ -8,14 +8,18 @@ namespace game::standin {
 
 namespace {
 class Marker : public rt::Instance {
-public:
+  public:
     Marker() { visible = false; }
 };
 }  // namespace
 
 void popup_init_start(rt::World&) {}
-void popup_init_clear(rt::World& world) { state(world).stage.showLives = 0; }
-void popup_init_gameover(rt::World& world) { state(world).stage.showLives = 0; }
+void popup_init_clear(rt::World& world) {
+    state(world).stage.showLives = 0;
+}
+void popup_init_gameover(rt::World& world) {
+    state(world).stage.showLives = 0;
+}
 void start_pause(rt::World&) {}
 void set_language_text(GameState&) {}
 void set_mission_text(GameState&) {}

@@ -85,7 +85,9 @@ void platform_draw(Solid& plat) {
 
 // Until the game state holds the groups (as `plat`), they live here; the tables are the same
 // for every run, so one copy serves every game state.
-PlatformGroups& plat_groups(GameState& gs) { return gs.plat; }
+PlatformGroups& plat_groups(GameState& gs) {
+    return gs.plat;
+}
 
 void init_plat_groups(GameState& gs) {
     PlatformGroups& groups = plat_groups(gs);

@@ -12,10 +12,10 @@ namespace game {
 // Everything solid. `moving` is how far the solid travels sideways in the current frame
 // (0 unless it is a moving platform); riders add it to their own x in their step.
 class Solid : public rt::Instance {
-public:
+  public:
     double moving = 0;
     double step = 0;
-    std::string tag;        // role label a room may give
+    std::string tag;  // role label a room may give
     double draw_type = 0;
     double dont_resize = 0;  // 1: kept out of platform merging
     void on_create() override;
