@@ -1,11 +1,12 @@
 // Text benchmarks: a page of sprite-font text drawn on the GUI layer onto a 1280x720 output,
-// and laying the same page out without drawing.
+// laying the same page out without drawing, and loading the language files.
 #include <benchmark/benchmark.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "game/framework/language.hpp"
 #include "game/framework/startup.hpp"
 #include "game/framework/state.hpp"
 #include "game/framework/text.hpp"
@@ -81,5 +82,18 @@ void BM_TextPageLayout(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TextPageLayout)->Unit(benchmark::kMicrosecond);
+
+// Reading and checking both built language files, as choosing Welsh does (English first, for
+// the texts Welsh lacks).
+void BM_LoadBothLanguageFiles(benchmark::State& state) {
+    game::Texts texts;
+    texts.dir = GAME_ASSET_DIR "/texts";
+    for (auto _ : state) {
+        const std::vector<std::string> problems = game::load_texts(texts, 2);
+        if (!problems.empty()) return state.SkipWithError(problems.front().c_str());
+        benchmark::DoNotOptimize(texts.text.data());
+    }
+}
+BENCHMARK(BM_LoadBothLanguageFiles)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
     game::GameState gs;
     gs.saves.dir = game::data_dir_for_run(argc, argv);
     gs.start_room = start_room;
+    gs.texts.dir = assets + "/texts";
     game::bind_state(world, gs);
     game::bind_globals(world, gs);
     game::load_world_assets(world, assets);

@@ -260,8 +260,8 @@ TEST(GameControl, CraftZoomSettlesAt477By269AndComesBack) {
 
 TEST(GameControl, TickerShowsTheFirstMessageAfter240FramesInPlay) {
     Stage s;
-    s.gs.texts.L_DESTROY_THEM_ALL = "DESTROY THEM ALL_";
-    s.gs.texts.L_ENEMIES_REMAINING = "ENEMIES REMAINING";
+    s.gs.texts[game::TextKey::L_DESTROY_THEM_ALL] = "DESTROY THEM ALL_";
+    s.gs.texts[game::TextKey::L_ENEMIES_REMAINING] = "ENEMIES REMAINING";
     s.enter(stage_room(77, 100, 100, 5));
     // No delivery (this room has no floor to deliver onto): the player counts as in play.
     for (rt::Instance* d : s.world().all(game::kDropship)) s.world().destroy(d);

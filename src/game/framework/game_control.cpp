@@ -237,16 +237,16 @@ void in_game_messages(rt::World& world) {
     st.message.clear();
     const Texts& t = gs.texts;
     if (st.message_first == 1) {
-        st.message = t.L_DESTROY_THEM_ALL;
+        st.message = t[TextKey::L_DESTROY_THEM_ALL];
         st.message_first = 0;
     } else if (st.en_count == 1) {
-        st.message = t.L_GET_THE_LAST_ONE;
+        st.message = t[TextKey::L_GET_THE_LAST_ONE];
     } else if (st.en_count == 2) {
-        st.message = t.L_JUST_TWO_LEFT;
+        st.message = t[TextKey::L_JUST_TWO_LEFT];
     } else if (st.en_count == 3) {
-        st.message = t.L_JUST_THREE_LET;
+        st.message = t[TextKey::L_JUST_THREE_LET];
     } else if (st.en_count > 3) {
-        st.message = std::to_string(static_cast<long>(st.en_count)) + " " + t.L_ENEMIES_REMAINING;
+        st.message = std::to_string(static_cast<long>(st.en_count)) + " " + t[TextKey::L_ENEMIES_REMAINING];
     }
     st.to_next_message = st.to_next_message_next;
     if (!st.message.empty()) {

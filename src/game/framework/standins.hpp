@@ -21,8 +21,7 @@ void popup_init_gameover(rt::World& world);
 // Pause screen: not built yet, so a pause request is not taken up.
 void start_pause(rt::World& world);
 
-// Language texts: the tables come later; texts stay empty.
-void set_language_text(GameState& gs);
+// Mission texts: the tables come later; the mission names and briefings stay empty.
 void set_mission_text(GameState& gs);
 
 // Marker kinds the stage life cycle creates or looks for: the HUD, the background darkener,

@@ -1,5 +1,6 @@
 #include "game/framework/startup.hpp"
 
+#include "game/framework/language.hpp"
 #include "game/framework/missions.hpp"
 #include "game/framework/save_files.hpp"
 #include "game/framework/screen.hpp"
@@ -59,7 +60,10 @@ void init(rt::World& world) {
     init_plat_groups(gs);
     load_options(gs);
     set_fullscreen(world);
-    standin::set_language_text(gs);
+    // The interface texts of the language just read (English while none is chosen).
+    // main names the assets' texts folder; without it (tests, tools) the build tree's.
+    if (gs.texts.dir.empty()) gs.texts.dir = GAME_ASSET_DIR "/texts";
+    set_language_text(gs);
     if (gs.sw.demo_mode) load_demo_progress(gs, 1);
     start_music(world, kTitleMusic);
     gs.prog.m_locked[1] = 0;

@@ -9,6 +9,7 @@
 #include "game/framework/gun_state.hpp"
 #include "game/framework/inputs.hpp"
 #include "game/framework/intents.hpp"
+#include "game/framework/language.hpp"
 #include "game/framework/missions.hpp"
 #include "game/framework/plat_groups.hpp"
 #include "game/framework/save_files.hpp"
@@ -129,12 +130,6 @@ struct StageState {
     double level_cleared = 0;
     double show_boss_health = 0, boss_health_max = 0, boss_health_curr = 0;
     double canfiremaxchg = 1;
-};
-
-// Interface texts of the current language (the language tables fill them).
-struct Texts {
-    std::string L_DESTROY_THEM_ALL, L_GET_THE_LAST_ONE, L_JUST_TWO_LEFT, L_JUST_THREE_LET,
-        L_ENEMIES_REMAINING;
 };
 
 struct GameState {

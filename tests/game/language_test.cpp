@@ -1,0 +1,306 @@
+#include "game/framework/language.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/framework/save_files.hpp"
+#include "game/framework/startup.hpp"
+#include "game/framework/state.hpp"
+#include "game/framework/text.hpp"
+#include "game/kinds.hpp"
+#include "support/files.hpp"
+#include "support/game_world.hpp"
+#include "support/temp_dir.hpp"
+
+namespace {
+
+using game::TextKey;
+namespace fs = std::filesystem;
+
+const std::string kShipped = GAME_SOURCE_DIR "/texts";
+
+nlohmann::json shipped(const char* file) {
+    return nlohmann::json::parse(test::read_file(kShipped + "/" + file));
+}
+
+bool any_has(const std::vector<std::string>& problems, const std::string& part) {
+    for (const std::string& p : problems)
+        if (p.find(part) != std::string::npos) return true;
+    return false;
+}
+
+std::string joined(const std::vector<std::string>& problems) {
+    std::string s;
+    for (const std::string& p : problems) s += p + "\n";
+    return s;
+}
+
+TEST(Language, KeysAreOneListOf82WithTheirSpelling) {
+    EXPECT_EQ(game::kTextKeyCount, 82);
+    EXPECT_STREQ(game::text_key_name(TextKey::L_PLAY), "L_PLAY");
+    EXPECT_STREQ(game::text_key_name(TextKey::L_ACCEPT_DEFINED_KEYS), "L_ACCEPT_DEFINED_KEYS");
+    std::set<std::string> names(std::begin(game::kTextKeyNames), std::end(game::kTextKeyNames));
+    EXPECT_EQ(names.size(), 82u) << "a key listed twice";
+    EXPECT_EQ(game::text_key_of("L_JUST_THREE_LET"), TextKey::L_JUST_THREE_LET);
+    EXPECT_EQ(game::text_key_of("L_PLAYY"), std::nullopt);
+}
+
+// Both shipped files give every key, with nothing to report.
+TEST(Language, ShippedFilesLoadWithNoReport) {
+    for (double language : {1.0, 2.0}) {
+        game::Texts t;
+        t.dir = kShipped;
+        const std::vector<std::string> problems = game::load_texts(t, language);
+        EXPECT_TRUE(problems.empty()) << "language " << language << ":\n" << joined(problems);
+        for (int i = 0; i < game::kTextKeyCount; ++i)
+            EXPECT_FALSE(t.text[static_cast<size_t>(i)].empty())
+                << "language " << language << " " << game::kTextKeyNames[i];
+    }
+}
+
+// 2 is Welsh; every other value, the unset 0 among them, reads English.
+TEST(Language, LanguagesZeroToThree) {
+    struct Case {
+        double language;
+        const char* play;
+        const char* accept;
+        const char* back;
+    };
+    const Case cases[] = {{0, "PLAY", "Y", "BACK"},
+                          {1, "PLAY", "Y", "BACK"},
+                          {2, "CHWARAE", "I", "'NÔL"},
+                          {3, "PLAY", "Y", "BACK"}};
+    for (const Case& c : cases) {
+        game::Texts t;
+        t.dir = kShipped;
+        game::load_texts(t, c.language);
+        EXPECT_EQ(t[TextKey::L_PLAY], c.play) << c.language;
+        EXPECT_EQ(t[TextKey::L_ACCEPT_DEFINED_KEYS], c.accept) << c.language;
+        EXPECT_EQ(t[TextKey::L_BACK], c.back) << c.language;
+    }
+}
+
+// The texts the game's screens rely on to the character, trailing spaces and accents included.
+TEST(Language, GivenTextsAreExact) {
+    struct Case {
+        TextKey key;
+        const char* english;
+        const char* welsh;
+    };
+    const Case cases[] = {
+        {TextKey::L_K_UP, "UP>    ", "LAN>   "},
+        {TextKey::L_K_LEFT, "LEFT>  ", "CHWITH>"},
+        {TextKey::L_K_JUMP, "JUMP / MENU SEL>  ", "NEIDIO/DEWIS DEWISLEN>"},
+        {TextKey::L_K_FIRE, "FIRE / MENU BACK> ", "SAETHU/DEWISLEN 'NÔL>  "},
+        {TextKey::L_KEEP_THESE_Y_N, "KEEP THESE? Y / N", "CADWCH Y RHAIN? I / N"},
+        {TextKey::L_BOSS_STAGE, "BOSS STAGE", "LEFEL Y BÒS"},
+        {TextKey::L_EASY, "NORMAL", "HAWDD"},
+        {TextKey::L_NORMAL, "HARD", "NORMAL"},
+        {TextKey::L_GAME_SPEED, "GAME SPEED", "CYFLYMDER Y GÊM"},
+        {TextKey::L_SKILL_LEVEL, "SKILL", "SGÌL"},
+        {TextKey::L_JUST_THREE_LET, "JUST THREE LEFT_", "DIM OND TRI'N WEDDILL_"},
+    };
+    game::Texts en, cy;
+    en.dir = cy.dir = kShipped;
+    game::load_texts(en, 1);
+    game::load_texts(cy, 2);
+    for (const Case& c : cases) {
+        EXPECT_EQ(en[c.key], c.english) << game::text_key_name(c.key);
+        EXPECT_EQ(cy[c.key], c.welsh) << game::text_key_name(c.key);
+    }
+    // The show-controls row of "left" in Welsh: the label, and nothing but the key name after.
+    const std::string left = cy[TextKey::L_K_LEFT];
+    EXPECT_EQ(left.substr(0, left.find('>')), "CHWITH");
+    EXPECT_EQ(left.substr(left.find('>') + 1), "");
+}
+
+// Only these read the same in both languages; every other Welsh text is its own wording.
+TEST(Language, NoWelshTextCopiesTheEnglishOutsideAShortList) {
+    const std::set<std::string> same = {"L_ENGLISH", "L_WELSH", "L_TRANSLATE_WELSH_1",
+                                        "L_TRANSLATE_WELSH_2", "L_ESC"};
+    const nlohmann::json en = shipped(game::kEnglishTextFile)["keys"];
+    const nlohmann::json cy = shipped(game::kWelshTextFile)["keys"];
+    for (const char* name : game::kTextKeyNames) {
+        if (same.count(name)) {
+            EXPECT_EQ(en[name], cy[name]) << name;
+        } else {
+            EXPECT_NE(en[name], cy[name]) << name;
+        }
+    }
+}
+
+// Every character of a shipped text is one the fonts' art gives a glyph (the space aside).
+TEST(Language, EveryShippedTextIsDrawable) {
+    const std::string inked = "'(),-./0123456789:?ABCDEFGHIJKLMNOPQRSTUVWXYZ_uvwyz{|";
+    for (const char* file : {game::kEnglishTextFile, game::kWelshTextFile}) {
+        for (const auto& [name, value] : shipped(file)["keys"].items()) {
+            for (char32_t c : game::utf8_chars(game::sub_accented(value.get<std::string>()))) {
+                if (c == U' ' || c == U'>') continue;  // the row split, never drawn
+                EXPECT_NE(inked.find(static_cast<char>(c)), std::string::npos)
+                    << file << " " << name << " U+" << std::hex << static_cast<unsigned>(c);
+            }
+        }
+    }
+}
+
+// A damaged copy of the shipped files: each fault is reported with file, key and reason, and
+// every key still has a text (the English one, or empty when English lacks it).
+TEST(Language, DamagedFilesReportEachFaultAndFallBack) {
+    struct Case {
+        const char* what;
+        const char* file;  // the file damaged
+        std::function<void(nlohmann::json&)> damage;
+        double language;
+        TextKey key;
+        const char* want;     // the key's text after the load
+        const char* problem;  // part of the report
+    };
+    const Case cases[] = {
+        {"missing Welsh key", game::kWelshTextFile, [](auto& j) { j["keys"].erase("L_PLAY"); }, 2,
+         TextKey::L_PLAY, "PLAY", "welsh.json: L_PLAY: missing"},
+        {"wrong type", game::kWelshTextFile, [](auto& j) { j["keys"]["L_PLAY"] = 5; }, 2,
+         TextKey::L_PLAY, "PLAY", "L_PLAY: a number, not a string"},
+        {"unknown key", game::kWelshTextFile, [](auto& j) { j["keys"]["L_PLAYY"] = "X"; }, 2,
+         TextKey::L_PLAY, "CHWARAE", "L_PLAYY: not a key"},
+        {"bad character", game::kWelshTextFile, [](auto& j) { j["keys"]["L_PLAY"] = "CHWARAE!"; },
+         2, TextKey::L_PLAY, "CHWARAE!", "L_PLAY: '!' has no cell"},
+        {"lower case", game::kEnglishTextFile, [](auto& j) { j["keys"]["L_PLAY"] = "Play"; }, 1,
+         TextKey::L_PLAY, "Play", "L_PLAY: lower-case 'l'"},
+        {"letter without a cell", game::kWelshTextFile, [](auto& j) { j["keys"]["L_PLAY"] = "ŴY"; },
+         2, TextKey::L_PLAY, "ŴY", "(U+0174)"},
+        {"missing English key", game::kEnglishTextFile, [](auto& j) { j["keys"].erase("L_QUIT"); },
+         1, TextKey::L_QUIT, "", "english.json: L_QUIT: missing"},
+        {"missing in both", game::kEnglishTextFile, [](auto& j) { j["keys"].erase("L_QUIT"); }, 2,
+         TextKey::L_QUIT, "GADAEL", "english.json: L_QUIT: missing"},
+        {"no keys object", game::kWelshTextFile, [](auto& j) { j["keys"] = "none"; }, 2,
+         TextKey::L_BACK, "BACK", "welsh.json: keys: no object of keys"},
+        {"accept key N", game::kWelshTextFile,
+         [](auto& j) { j["keys"]["L_ACCEPT_DEFINED_KEYS"] = "N"; }, 2,
+         TextKey::L_ACCEPT_DEFINED_KEYS, "N", "L_ACCEPT_DEFINED_KEYS: must be one capital"},
+        {"row without its split", game::kEnglishTextFile,
+         [](auto& j) { j["keys"]["L_K_UP"] = "UP"; }, 1, TextKey::L_K_UP, "UP", "L_K_UP: no '>'"},
+        {"title too wide", game::kWelshTextFile,
+         [](auto& j) { j["keys"]["L_MISSION_SELECT"] = "DEWISWCH EICH CENHADAETH"; }, 2,
+         TextKey::L_MISSION_SELECT, "DEWISWCH EICH CENHADAETH", "L_MISSION_SELECT: 24 characters"},
+        {"define line too wide", game::kWelshTextFile,
+         [](auto& j) { j["keys"]["L_PRESS_KEY_FOR"] = "PWYSWCH Y FYSELL"; }, 2,
+         TextKey::L_PRESS_KEY_FOR, "PWYSWCH Y FYSELL",
+         "L_PRESS_KEY_FOR + L_K_PRESS_KEY_FOR_LEFT: the line"},
+        {"deployment line too long", game::kEnglishTextFile,
+         [](auto& j) { j["keys"]["L_OBLITERONAUGHT_DEPLOYED"] = "OBLITERONAUGHT IS NOW DEPLOYED"; },
+         1, TextKey::L_OBLITERONAUGHT_DEPLOYED, "OBLITERONAUGHT IS NOW DEPLOYED",
+         "L_OBLITERONAUGHT_DEPLOYED: runs into"},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        for (const char* f : {game::kEnglishTextFile, game::kWelshTextFile}) {
+            nlohmann::json j = shipped(f);
+            if (std::string(f) == c.file) c.damage(j);
+            test::put_file(f, j.dump(2));
+        }
+        game::Texts t;
+        t.dir = dir.path().string();
+        const std::vector<std::string> problems = game::load_texts(t, c.language);
+        EXPECT_TRUE(any_has(problems, c.problem)) << c.what << ":\n" << joined(problems);
+        for (const std::string& p : problems)  // nothing but the damage is reported
+            EXPECT_NE(p.find(std::string(c.file) + ": "), std::string::npos) << c.what << ": " << p;
+        EXPECT_EQ(t[c.key], c.want) << c.what;
+    }
+}
+
+TEST(Language, UnreadableFilesGiveEnglishOrEmptyTexts) {
+    test::TempDir dir;
+    test::put_file(game::kEnglishTextFile, test::read_file(kShipped + "/english.json"));
+    test::put_file(game::kWelshTextFile, "{\"keys\": {\"L_PLAY\": ");
+    game::Texts t;
+    t.dir = dir.path().string();
+    std::vector<std::string> problems = game::load_texts(t, 2);
+    EXPECT_TRUE(any_has(problems, "welsh.json: (file): not valid JSON")) << joined(problems);
+    EXPECT_EQ(t[TextKey::L_PLAY], "PLAY");
+    fs::remove(game::kEnglishTextFile);
+    fs::remove(game::kWelshTextFile);
+    problems = game::load_texts(t, 2);
+    EXPECT_TRUE(any_has(problems, "english.json: (file): cannot be read")) << joined(problems);
+    EXPECT_TRUE(any_has(problems, "welsh.json: (file): cannot be read")) << joined(problems);
+    EXPECT_EQ(t[TextKey::L_PLAY], "");
+}
+
+// The choice is stored, written to "options.ini", then the texts reload: the file already holds
+// the new language when the reload begins. Only 1 and 2 are choices.
+TEST(Language, SetLanguageStoresSavesThenReloads) {
+    struct Case {
+        int language;
+        double stored;  // opt_language afterwards (it starts at 1)
+        bool saved;     // "options.ini" written
+        const char* play;
+    };
+    const Case cases[] = {{2, 2, true, "CHWARAE"},
+                          {1, 1, true, "PLAY"},
+                          {0, 1, false, "PLAY"},
+                          {3, 1, false, "PLAY"}};
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        game::GameState gs;
+        game::init_saveables(gs);
+        gs.opt.opt_language = 1;
+        gs.texts.dir = kShipped;
+        game::set_language_text(gs);
+        std::string file_at_reload = "(no reload)";
+        gs.texts.before_load = [&] {
+            file_at_reload = fs::exists("options.ini") ? test::read_file("options.ini") : "";
+        };
+        game::set_language(gs, c.language);
+        EXPECT_EQ(gs.opt.opt_language, c.stored) << c.language;
+        EXPECT_EQ(fs::exists("options.ini"), c.saved) << c.language;
+        if (c.saved) {
+            EXPECT_NE(file_at_reload.find("opt_language=" + std::to_string(c.language)),
+                      std::string::npos)
+                << file_at_reload;
+        } else {
+            EXPECT_EQ(file_at_reload, "(no reload)");
+        }
+        EXPECT_EQ(gs.texts[TextKey::L_PLAY], c.play) << c.language;
+    }
+}
+
+// The start-up reads the options, then the texts of their language, from the built assets.
+TEST(Language, StartUpLoadsTheTextsOfTheStoredLanguage) {
+    for (const auto& [stored, play] : {std::pair{"", "PLAY"}, {"2", "CHWARAE"}}) {
+        test::TempDir dir;
+        if (*stored)
+            test::put_file("options.ini", std::string("[options]\nopt_language=") + stored + "\n");
+        test::GameWorld g({.world_assets = true});
+        ASSERT_TRUE(g.world().start_room(game::kFirstRoom));
+        g.step();
+        EXPECT_EQ(g.gs.texts[TextKey::L_PLAY], play) << stored;
+        EXPECT_EQ(g.gs.texts[TextKey::L_DESTROY_THEM_ALL].empty(), false);
+    }
+}
+
+// A damaged Welsh file still starts the game and plays its stage, in English where Welsh fails.
+TEST(Language, DamagedTextsStillPlay) {
+    test::TempDir dir;
+    nlohmann::json cy = shipped(game::kWelshTextFile);
+    cy["keys"].erase("L_DESTROY_THEM_ALL");
+    cy["keys"]["L_JUST_TWO_LEFT"] = 2;
+    fs::create_directory("texts");
+    test::put_file("texts/english.json", test::read_file(kShipped + "/english.json"));
+    test::put_file("texts/welsh.json", cy.dump());
+    test::put_file("options.ini", "[options]\nopt_language=2\n");
+    test::GameWorld g({.world_assets = true});
+    g.gs.texts.dir = (dir.path() / "texts").string();
+    ASSERT_TRUE(g.world().start_room(game::kFirstRoom));
+    g.step(10);
+    EXPECT_TRUE(g.world().any(game::kRoomControl)) << "the start-up leads to a stage";
+    EXPECT_EQ(g.gs.texts[TextKey::L_DESTROY_THEM_ALL], "DESTROY THEM ALL_");
+    EXPECT_EQ(g.gs.texts[TextKey::L_JUST_TWO_LEFT], "JUST TWO LEFT_");
+    EXPECT_EQ(g.gs.texts[TextKey::L_GET_THE_LAST_ONE], "AM YR UN OLAF_");
+}
+
+}  // namespace
