@@ -246,7 +246,8 @@ void in_game_messages(rt::World& world) {
     } else if (st.en_count == 3) {
         st.message = t[TextKey::L_JUST_THREE_LET];
     } else if (st.en_count > 3) {
-        st.message = std::to_string(static_cast<long>(st.en_count)) + " " + t[TextKey::L_ENEMIES_REMAINING];
+        st.message =
+            std::to_string(static_cast<long>(st.en_count)) + " " + t[TextKey::L_ENEMIES_REMAINING];
     }
     st.to_next_message = st.to_next_message_next;
     if (!st.message.empty()) {
