@@ -1,6 +1,7 @@
 #!/bin/sh
 # Writes pictures of the game's texts, headless: the font chart (every cell and its code, at 1x
-# and 3x) and every key and gamepad button name per language, drawn as the game draws them.
+# and 3x), every key and gamepad button name and every interface text per language, drawn as
+# the game draws them.
 #   scripts/text_sheet.sh [DIR]     default: out/texts/
 # Builds the game in $BUILD_DIR (default build-texts) first.
 set -eu

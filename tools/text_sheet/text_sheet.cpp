@@ -3,14 +3,17 @@
 //   text_sheet ASSET_DIR OUT_DIR
 // font_chart.png and font_chart_3x.png: every cell of every font with its character code, at
 // 1x and magnified three times; key_names.png: every key and gamepad button name in English
-// and in Welsh, drawn in the full font as the controls screens draw them; text_looks.png and
-// text_looks_3x.png: every text look once on the 360x202 screen.
+// and in Welsh, drawn in the full font as the controls screens draw them; interface_texts.png
+// and interface_texts_2x.png: every interface text key in English and in Welsh, labelled, in the
+// look its screen draws it with; text_looks.png and text_looks_3x.png: every text look once on
+// the 360x202 screen.
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include "game/framework/key_names.hpp"
+#include "game/framework/language.hpp"
 #include "game/framework/startup.hpp"
 #include "game/framework/state.hpp"
 #include "game/framework/text.hpp"
@@ -46,6 +49,40 @@ struct FontRow {
     std::function<void(rt::World&, double, double, const std::string&)> draw;
     bool on_paper = false;
 };
+
+// The look a screen draws an interface text with: the controls screens use the full font, the
+// mission-select title the double-size font, everything else the 8 by 8 font.
+enum class Look { kText, kFull, kDouble };
+Look look_of(game::TextKey key) {
+    using game::TextKey;
+    switch (key) {
+        case TextKey::L_MISSION_SELECT:
+            return Look::kDouble;
+        case TextKey::L_KEYBOARD:
+        case TextKey::L_GAMEPAD:
+        case TextKey::L_K_UP:
+        case TextKey::L_K_DOWN:
+        case TextKey::L_K_LEFT:
+        case TextKey::L_K_RIGHT:
+        case TextKey::L_K_JUMP:
+        case TextKey::L_K_FIRE:
+        case TextKey::L_K_PAUSE:
+        case TextKey::L_K_MOVE:
+        case TextKey::L_ESC:
+        case TextKey::L_K_STICK_DPAD:
+        case TextKey::L_PRESS_KEY_FOR:
+        case TextKey::L_PRESS_BUTTON_FOR:
+        case TextKey::L_K_PRESS_KEY_FOR_UP:
+        case TextKey::L_K_PRESS_KEY_FOR_DOWN:
+        case TextKey::L_K_PRESS_KEY_FOR_LEFT:
+        case TextKey::L_K_PRESS_KEY_FOR_RIGHT:
+        case TextKey::L_K_PRESS_KEY_FOR_JUMP:
+        case TextKey::L_K_PRESS_KEY_FOR_FIRE:
+            return Look::kFull;
+        default:
+            return Look::kText;
+    }
+}
 
 std::string one_char(int code) {
     return std::string(1, static_cast<char>(code));
@@ -207,6 +244,51 @@ int main(int argc, char** argv) {
     };
     ok = render(sprites, assets, kNamesW, kNamesH, 1, names, out / "key_names.png") && ok;
     ok = render(sprites, assets, kNamesW, kNamesH, 2, names, out / "key_names_2x.png") && ok;
+    // Every interface text key per language, its name on the left, its text in its look (a
+    // frame shows where the text ends, so trailing spaces can be counted).
+    constexpr int kKeyLine = 10, kDoubleLine = 18, kNameW = 216, kTextW = 300;
+    constexpr int kKeysW = kMargin * 2 + 2 * (kNameW + kTextW);
+    constexpr int kKeysH = kMargin * 2 + 16 + game::kTextKeyCount * kKeyLine + kDoubleLine;
+    game::Texts texts[2];
+    for (int lang : {game::kLanguageEnglish, game::kLanguageWelsh}) {
+        texts[lang - 1].dir = assets + "/texts";
+        if (!game::load_texts(texts[lang - 1], lang).empty()) ok = false;  // reported already
+    }
+    auto keys = [&](rt::World& w) {
+        rt::Graphics* g = w.graphics();
+        g->set_colour(kBackground);
+        g->draw_rectangle(0, 0, kKeysW, kKeysH, false);
+        for (int lang : {game::kLanguageEnglish, game::kLanguageWelsh}) {
+            const double x0 = kMargin + (lang - 1) * (kNameW + kTextW);
+            game::draw_layout(
+                w,
+                game::layout_text(x0, kMargin, lang == game::kLanguageWelsh ? "WELSH" : "ENGLISH",
+                                  0, game::TextStyle{kHeading, 1}));
+            double y = kMargin + 16;
+            for (int i = 0; i < game::kTextKeyCount; ++i) {
+                const auto key = static_cast<game::TextKey>(i);
+                const std::string& text = texts[lang - 1][key];
+                const Look look = look_of(key);
+                // The full font, whose "_" is the underscore of the key's name.
+                game::draw_layout(
+                    w, game::layout_text_full(x0, y, game::text_key_name(key), 0, label));
+                const double x = x0 + kNameW;
+                const double cell = look == Look::kDouble ? 16 : 8;
+                g->set_colour(kLabel);
+                g->draw_rectangle(x - 1, y - 1, x + cell * game::text_length(text), y + cell, true);
+                if (look == Look::kDouble) {
+                    game::draw_text_double(w, x, y, text, 0, white);
+                } else if (look == Look::kFull) {
+                    game::draw_text_full(w, x, y, text, 0, white);
+                } else {
+                    game::draw_text(w, x, y, text, 0, white);
+                }
+                y += look == Look::kDouble ? kDoubleLine : kKeyLine;
+            }
+        }
+    };
+    ok = render(sprites, assets, kKeysW, kKeysH, 1, keys, out / "interface_texts.png") && ok;
+    ok = render(sprites, assets, kKeysW, kKeysH, 2, keys, out / "interface_texts_2x.png") && ok;
     // Every look once, on the 360x202 screen, as the screens will use them.
     constexpr int kScreenW = 360, kScreenH = 202;
     const rt::Rgb orange{255, 216, 0}, green{0, 255, 0};
