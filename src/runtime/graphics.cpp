@@ -436,15 +436,14 @@ int Graphics::gui_height() const {
 
 void Graphics::begin_room(const View& view, Rgb clear) {
     Impl& m = *impl_;
-    if (recorder_) {
-        DrawCall& c = record(DrawCall::Kind::kBeginRoom);
-        c.view = view;
-        c.clear = clear;
-        c.display_w = m.disp_w;
-        c.display_h = m.disp_h;
-        c.gui_w = m.gui_w;
-        c.gui_h = m.gui_h;
-    }
+    if (recorder_)
+        record({.kind = DrawCall::Kind::kBeginRoom,
+                .view = view,
+                .clear = clear,
+                .display_w = m.disp_w,
+                .display_h = m.disp_h,
+                .gui_w = m.gui_w,
+                .gui_h = m.gui_h});
     m.ensure_display(renderer_);
     Space s;
     const bool enabled = view.enabled && view.w > 0 && view.h > 0;
@@ -487,7 +486,7 @@ void Graphics::begin_gui() {
     // The GUI is drawn straight onto the output over the room layer, scaled into the same
     // letterbox: drawing it into a transparent layer first would apply every alpha twice.
     Impl& m = *impl_;
-    if (recorder_) record(DrawCall::Kind::kBeginGui);
+    if (recorder_) record({.kind = DrawCall::Kind::kBeginGui});
     compose();
     m.layer = Impl::Layer::kGui;
     m.target_surface = -1;
@@ -578,18 +577,17 @@ void Graphics::draw_sprite(SpriteId spr, double frame, double x, double y) {
 
 void Graphics::draw_sprite_ext(SpriteId spr, double frame, double x, double y, double xscale,
                                double yscale, double angle, Rgb blend, double alpha) {
-    if (recorder_) {
-        DrawCall& c = record(DrawCall::Kind::kSprite);
-        c.sprite = spr;
-        c.frame = frame;
-        c.x = x;
-        c.y = y;
-        c.xscale = xscale;
-        c.yscale = yscale;
-        c.angle = angle;
-        c.blend = blend;
-        c.alpha = alpha;
-    }
+    if (recorder_)
+        record({.kind = DrawCall::Kind::kSprite,
+                .sprite = spr,
+                .frame = frame,
+                .x = x,
+                .y = y,
+                .xscale = xscale,
+                .yscale = yscale,
+                .angle = angle,
+                .blend = blend,
+                .alpha = alpha});
     const SpriteInfo* s = sprites_.get(spr);
     if (!s) return;
     const int f = frame_index(*s, frame);
@@ -602,18 +600,17 @@ void Graphics::draw_sprite_ext(SpriteId spr, double frame, double x, double y, d
 
 bool Graphics::draw_sprite_outline(SpriteId spr, double frame, double x, double y, double xscale,
                                    double yscale, double angle, bool no_top, Rgb colour) {
-    if (recorder_) {
-        DrawCall& c = record(DrawCall::Kind::kOutline);
-        c.sprite = spr;
-        c.frame = frame;
-        c.x = x;
-        c.y = y;
-        c.xscale = xscale;
-        c.yscale = yscale;
-        c.angle = angle;
-        c.flag = no_top;
-        c.blend = colour;
-    }
+    if (recorder_)
+        record({.kind = DrawCall::Kind::kOutline,
+                .sprite = spr,
+                .frame = frame,
+                .x = x,
+                .y = y,
+                .xscale = xscale,
+                .yscale = yscale,
+                .angle = angle,
+                .blend = colour,
+                .flag = no_top});
     if (angle != 0 || std::abs(xscale) != 1 || std::abs(yscale) != 1) return false;
     const SpriteInfo* s = sprites_.get(spr);
     if (!s) return false;
@@ -639,21 +636,20 @@ void Graphics::draw_sprite_part(SpriteId spr, double frame, int left, int top, i
 void Graphics::draw_sprite_part_ext(SpriteId spr, double frame, int left, int top, int w, int h,
                                     double x, double y, double xscale, double yscale, Rgb blend,
                                     double alpha) {
-    if (recorder_) {
-        DrawCall& c = record(DrawCall::Kind::kPart);
-        c.sprite = spr;
-        c.frame = frame;
-        c.left = left;
-        c.top = top;
-        c.w = w;
-        c.h = h;
-        c.x = x;
-        c.y = y;
-        c.xscale = xscale;
-        c.yscale = yscale;
-        c.blend = blend;
-        c.alpha = alpha;
-    }
+    if (recorder_)
+        record({.kind = DrawCall::Kind::kPart,
+                .sprite = spr,
+                .frame = frame,
+                .x = x,
+                .y = y,
+                .xscale = xscale,
+                .yscale = yscale,
+                .blend = blend,
+                .alpha = alpha,
+                .left = left,
+                .top = top,
+                .w = w,
+                .h = h});
     const SpriteInfo* s = sprites_.get(spr);
     if (!s) return;
     const int f = frame_index(*s, frame);
@@ -675,17 +671,16 @@ void Graphics::draw_sprite_stretched(SpriteId spr, double frame, double x, doubl
 
 void Graphics::draw_sprite_stretched_ext(SpriteId spr, double frame, double x, double y, double w,
                                          double h, Rgb blend, double alpha) {
-    if (recorder_) {
-        DrawCall& c = record(DrawCall::Kind::kStretched);
-        c.sprite = spr;
-        c.frame = frame;
-        c.x = x;
-        c.y = y;
-        c.x2 = w;
-        c.y2 = h;
-        c.blend = blend;
-        c.alpha = alpha;
-    }
+    if (recorder_)
+        record({.kind = DrawCall::Kind::kStretched,
+                .sprite = spr,
+                .frame = frame,
+                .x = x,
+                .y = y,
+                .x2 = w,
+                .y2 = h,
+                .blend = blend,
+                .alpha = alpha});
     const SpriteInfo* s = sprites_.get(spr);
     if (!s || s->width <= 0 || s->height <= 0) return;
     const int f = frame_index(*s, frame);
@@ -699,14 +694,13 @@ void Graphics::draw_sprite_stretched_ext(SpriteId spr, double frame, double x, d
 // --- Shapes ----------------------------------------------------------------------------------
 
 void Graphics::draw_rectangle(double x1, double y1, double x2, double y2, bool outline) {
-    if (recorder_) {
-        DrawCall& c = record(DrawCall::Kind::kRectangle);
-        c.x = x1;
-        c.y = y1;
-        c.x2 = x2;
-        c.y2 = y2;
-        c.flag = outline;
-    }
+    if (recorder_)
+        record({.kind = DrawCall::Kind::kRectangle,
+                .x = x1,
+                .y = y1,
+                .x2 = x2,
+                .y2 = y2,
+                .flag = outline});
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
     const Space& sp = impl_->space;
@@ -730,13 +724,7 @@ void Graphics::draw_rectangle(double x1, double y1, double x2, double y2, bool o
 }
 
 void Graphics::draw_line(double x1, double y1, double x2, double y2) {
-    if (recorder_) {
-        DrawCall& c = record(DrawCall::Kind::kLine);
-        c.x = x1;
-        c.y = y1;
-        c.x2 = x2;
-        c.y2 = y2;
-    }
+    if (recorder_) record({.kind = DrawCall::Kind::kLine, .x = x1, .y = y1, .x2 = x2, .y2 = y2});
     const Space& sp = impl_->space;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, colour_.r, colour_.g, colour_.b, alpha_byte(alpha_));
@@ -808,7 +796,7 @@ int Graphics::surface_height(int id) const {
 }
 
 bool Graphics::surface_set_target(int id) {
-    if (recorder_) record(DrawCall::Kind::kSurfaceTarget).surface = id;
+    if (recorder_) record({.kind = DrawCall::Kind::kSurfaceTarget, .surface = id});
     if (!surface_exists(id)) return false;
     impl_->target_surface = id;
     impl_->retarget(renderer_);
@@ -816,18 +804,14 @@ bool Graphics::surface_set_target(int id) {
 }
 
 void Graphics::surface_reset_target() {
-    if (recorder_) record(DrawCall::Kind::kSurfaceTarget).surface = -1;
+    if (recorder_) record({.kind = DrawCall::Kind::kSurfaceTarget, .surface = -1});
     impl_->target_surface = -1;
     impl_->retarget(renderer_);
 }
 
 void Graphics::surface_clear(int id, Rgb c, double alpha) {
-    if (recorder_) {
-        DrawCall& call = record(DrawCall::Kind::kSurfaceClear);
-        call.surface = id;
-        call.blend = c;
-        call.alpha = alpha;
-    }
+    if (recorder_)
+        record({.kind = DrawCall::Kind::kSurfaceClear, .blend = c, .alpha = alpha, .surface = id});
     if (!surface_exists(id)) return;
     SDL_SetRenderTarget(renderer_, impl_->surfaces[id]);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, alpha_byte(alpha));
@@ -837,16 +821,15 @@ void Graphics::surface_clear(int id, Rgb c, double alpha) {
 
 void Graphics::draw_surface_ext(int id, double x, double y, double xscale, double yscale, Rgb blend,
                                 double alpha) {
-    if (recorder_) {
-        DrawCall& c = record(DrawCall::Kind::kSurface);
-        c.surface = id;
-        c.x = x;
-        c.y = y;
-        c.xscale = xscale;
-        c.yscale = yscale;
-        c.blend = blend;
-        c.alpha = alpha;
-    }
+    if (recorder_)
+        record({.kind = DrawCall::Kind::kSurface,
+                .x = x,
+                .y = y,
+                .xscale = xscale,
+                .yscale = yscale,
+                .blend = blend,
+                .alpha = alpha,
+                .surface = id});
     if (!surface_exists(id) || id == impl_->target_surface) return;  // not onto itself
     SDL_Texture* t = impl_->surfaces[id];
     SDL_Rect src{0, 0, 0, 0};
@@ -904,10 +887,9 @@ void Graphics::sprite_delete(SpriteId spr) {
 
 // --- Recording -------------------------------------------------------------------------------
 
-Graphics::DrawCall& Graphics::record(DrawCall::Kind kind) {
+void Graphics::record(DrawCall call) {
     const Impl& m = *impl_;
-    DrawCall& c = recorder_->emplace_back();
-    c.kind = kind;
+    DrawCall& c = recorder_->emplace_back(std::move(call));
     c.colour = colour_;
     c.draw_alpha = alpha_;
     c.blend_mode = blend_mode_;
@@ -917,7 +899,6 @@ Graphics::DrawCall& Graphics::record(DrawCall::Kind kind) {
                : m.layer == Impl::Layer::kRoom ? DrawCall::Target::kRoom
                : m.layer == Impl::Layer::kGui  ? DrawCall::Target::kGui
                                                : DrawCall::Target::kNone;
-    return c;
 }
 
 void Graphics::replay(const std::vector<DrawCall>& calls) {

@@ -199,7 +199,7 @@ class Graphics {
         Target target = Target::kNone;
         int target_surface = -1;
         // For kBeginRoom.
-        View view;
+        View view{};
         Rgb clear = kBlack;
         int display_w = 0, display_h = 0, gui_w = 0, gui_h = 0;
     };
@@ -218,8 +218,8 @@ class Graphics {
     bool save_output_png(const std::string& path);
 
   private:
-    // A recorded call of `kind` in the current drawing state and target.
-    DrawCall& record(DrawCall::Kind kind);
+    // Appends `call` to the recording with the current drawing state and target.
+    void record(DrawCall call);
 
     struct Impl;
     Impl* impl_;
