@@ -139,7 +139,8 @@ TEST(Language, NoWelshTextCopiesTheEnglishOutsideAShortList) {
 TEST(Language, EveryShippedTextIsDrawable) {
     const std::string inked = "'(),-./0123456789:?ABCDEFGHIJKLMNOPQRSTUVWXYZ_uvwyz{|";
     for (const char* file : {game::kEnglishTextFile, game::kWelshTextFile}) {
-        for (const auto& [name, value] : shipped(file)["keys"].items()) {
+        const nlohmann::json j = shipped(file);
+        for (const auto& [name, value] : j["keys"].items()) {
             for (char32_t c : game::utf8_chars(game::sub_accented(value.get<std::string>()))) {
                 if (c == U' ' || c == U'>') continue;  // the row split, never drawn
                 EXPECT_NE(inked.find(static_cast<char>(c)), std::string::npos)
