@@ -18,6 +18,7 @@
 #include "game/enemies/soldiers.hpp"
 #include "game/framework/camera.hpp"
 #include "game/framework/game_control.hpp"
+#include "game/framework/hud.hpp"
 #include "game/framework/inputs.hpp"
 #include "game/framework/screen.hpp"
 #include "game/framework/sound.hpp"
@@ -62,6 +63,7 @@ bool register_kinds(rt::KindRegistry& kinds, std::string& error) {
     register_pointer_kinds(kinds);
     register_solid_kinds(kinds);
     register_platform_kinds(kinds);
+    register_hud_kinds(kinds);
     standin::register_kinds(kinds);
     check_every_row_bound(kinds);
     return kinds.finalise(error);

@@ -28,7 +28,6 @@ void register_kinds(rt::KindRegistry& kinds) {
     bind<Marker>(kinds, kPlayerStartLeft);
     bind<Marker>(kinds, kPlayerTeleport);
     bind<Marker>(kinds, kHud);
-    bind<Marker>(kinds, kBackDarken);
     bind<Marker>(kinds, kPauseScreen);
     bind<Marker>(kinds, kMobileControls);
 }
