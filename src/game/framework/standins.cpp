@@ -27,7 +27,6 @@ void register_kinds(rt::KindRegistry& kinds) {
     bind<Marker>(kinds, kPlayerStart);
     bind<Marker>(kinds, kPlayerStartLeft);
     bind<Marker>(kinds, kPlayerTeleport);
-    bind<Marker>(kinds, kHud);
     bind<Marker>(kinds, kPauseScreen);
     bind<Marker>(kinds, kMobileControls);
 }

@@ -24,7 +24,7 @@ void start_pause(rt::World& world);
 // Mission texts: the tables come later; the mission names and briefings stay empty.
 void set_mission_text(GameState& gs);
 
-// Marker kinds the stage life cycle creates or looks for: the HUD, the start points, the camera's
+// Marker kinds the stage life cycle creates or looks for: the start points, the camera's
 // player-related targets, the pause screen.
 void register_kinds(rt::KindRegistry& kinds);
 
