@@ -71,6 +71,7 @@ constexpr KindRow kRows[] = {
     {kSfxControl, "sfx_control"},
     {kRmInit, "rm_init"},
     {kPersOptions, "pers_options"},
+    {kLevelIntro, "level_intro"},
 
     // Markers and stand-ins.
     {kPlayerStart, "player_start"},

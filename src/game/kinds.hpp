@@ -58,6 +58,7 @@ enum Kind : rt::KindId {
     kSfxControl = 1015,
     kRmInit = 1016,
     kPersOptions = 1017,
+    kLevelIntro = 1018,
 
     // Markers and stand-ins that later subsystems fill in (1100..1199).
     kPlayerStart = 1100,

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/framework/language.hpp"
 #include "game/framework/state.hpp"
 #include "game/kinds.hpp"
 #include "runtime/room_data.hpp"
@@ -232,6 +233,75 @@ TEST(Hud, DrawsTheCellsFilledByHitsAndNothingWhenHidden) {
         rt::Rgb c = hidden.at(cx, cy);
         EXPECT_EQ(c.r + c.g + c.b, 3 * 255);
     }
+}
+
+// A bare room with a level intro in it, never drawn: the banner's typing, cursor and slide
+// run on its steps alone.
+class IntroRoom {
+  public:
+    IntroRoom(const std::string& mission_text, const std::string& mission_no) {
+        game_.gs.texts[game::TextKey::L_MISSION] = mission_text;
+        game_.gs.stage.mission_no = mission_no;
+        game_.gs.stage.showLives = 1;
+        rt::RoomData room;
+        room.id = 902;
+        room.name = "rm_test_intro";
+        game_.world().add_room(room);
+        EXPECT_TRUE(game_.world().start_room(room.id));
+        game_.world().create(game::kLevelIntro, 0, 0);
+    }
+    game::LevelIntro* intro() {
+        return static_cast<game::LevelIntro*>(game_.world().first(game::kLevelIntro));
+    }
+    void step(int frames) { game_.step(frames); }
+    game::GameState& gs() { return game_.gs; }
+
+  private:
+    test::GameWorld game_;
+};
+
+TEST(LevelIntro, TypesAFrameEveryTenStepsThenBlinksAndLeavesAtStep221) {
+    IntroRoom room("MISSION", "1-2");  // 11 characters
+    EXPECT_EQ(room.gs().stage.showLives, 0);
+    struct Case {
+        int step;
+        std::string line;
+        double ty;
+    };
+    const Case cases[] = {
+        {1, ">[", -31},
+        {9, ">[", -23},
+        {10, ">M[", -22},
+        {40, ">MISS[", 8},
+        {109, ">MISSION 1-[", 8},
+        {110, ">MISSION 1-2", 8},  // typed; the cursor is in its dark phase (steps 90 to 119)
+        {120, ">MISSION 1-2[", 8},
+        {150, ">MISSION 1-2", 8},
+        {181, ">MISSION 1-2[", 7},
+        {210, ">MISSION 1-2", -22},
+        {220, ">MISSION 1-2", -32},
+    };
+    int at = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        room.step(c.step - at);
+        at = c.step;
+        ASSERT_NE(room.intro(), nullptr);
+        EXPECT_EQ(room.intro()->step, c.step);
+        EXPECT_EQ(room.intro()->line(), c.line);
+        EXPECT_EQ(room.intro()->ty, c.ty);
+    }
+    room.step(1);
+    EXPECT_EQ(room.intro(), nullptr);
+}
+
+TEST(LevelIntro, CountsCharactersNotBytes) {
+    IntroRoom room("N\xC3\x94L", "7");  // "NÔL 7": 5 characters, 6 bytes
+    room.step(40);
+    EXPECT_EQ(room.intro()->line(), ">N\xC3\x94L [");
+    room.step(10);
+    EXPECT_EQ(room.intro()->typed, 5);
+    EXPECT_EQ(room.intro()->line(), ">N\xC3\x94L 7");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/framework/language.hpp"
 #include "game/framework/state.hpp"
 #include "game/framework/text.hpp"
 #include "game/kind_table.hpp"
@@ -26,7 +27,15 @@ constexpr int kBossPieceWidth = 11;     // px of the bar's and the fill's body f
 constexpr int kLowFillMax = 7;          // px of fill at or below which one frame shows it
 constexpr int kLowFillFrames = 16;      // frame of a low fill = this - fill, at most 14
 constexpr int kLowFillLast = 14;
-constexpr double kStripDepth = 100;  // px of the black strips above and below the GUI area
+constexpr double kStripDepth = 100;    // px of the black strips above and below the GUI area
+constexpr double kIntroTop = -32;      // px: the banner's top before it slides in
+constexpr double kIntroRest = 8;       // px: its top once slid down
+constexpr double kIntroSlideIn = 100;  // steps during which it may slide down
+constexpr double kIntroLeave = 180;    // steps after which it slides back up
+constexpr double kIntroBlink = 30;     // steps between cursor phases
+constexpr double kIntroBandAlpha = 0.7;
+constexpr double kIntroBandBelow = 22;  // px of band below the banner's top
+constexpr double kIntroTextX = 4;
 
 // The HUD: its pieces fade in once, while the delivered player first sets showLives, and then
 // stay; the game control slides them. Draws nothing under the build switch that hides the HUD.
@@ -80,6 +89,47 @@ class BackDarken : public rt::Instance {
     }
 };
 }  // namespace
+
+void LevelIntro::on_create() {
+    GameState& gs = state(world());
+    step = 0;
+    message = utf8_chars(gs.texts[TextKey::L_MISSION] + " " + gs.stage.mission_no);
+    typed = 0;
+    charmax = charcurr = 10;
+    blink = 1;
+    ty = kIntroTop;
+    gs.stage.showLives = 0;
+}
+
+void LevelIntro::on_step() {
+    step += 1;
+    if (step < kIntroSlideIn && ty < kIntroRest) ty += 1;
+    if (step > kIntroLeave) ty -= 1;
+    if (std::fmod(step, kIntroBlink) == 0) blink = -blink;
+    charcurr -= 1;
+    if (charcurr <= 0 && typed < double(message.size())) {
+        typed += 1;
+        charcurr = charmax;
+    }
+    if (ty < kIntroTop) world().destroy(this);
+}
+
+std::string LevelIntro::line() const {
+    std::u32string out = U">" + message.substr(0, static_cast<size_t>(typed));
+    if (blink > 0 || typed < double(message.size())) out += U'[';
+    return utf8_text(out);
+}
+
+void LevelIntro::on_draw_gui() {
+    rt::World& w = world();
+    rt::Graphics* g = w.graphics();
+    if (!g) return;
+    g->set_colour(rt::kBlack);
+    g->set_alpha(kIntroBandAlpha);
+    g->draw_rectangle(0, -2, state(w).screen.GUI_WIDTH, ty + kIntroBandBelow, false);
+    g->set_alpha(1);
+    draw_text_double(w, kIntroTextX, ty, line(), kAlignLeft, TextStyle{});
+}
 
 double boss_fill(double boss_health_curr, double boss_health_max) {
     if (!(boss_health_max > 0)) return 0;
@@ -138,6 +188,7 @@ double darken_alpha(double opt_backgrounds) {
 
 void register_hud_kinds(rt::KindRegistry& kinds) {
     bind<Hud>(kinds, kHud);
+    bind<LevelIntro>(kinds, kLevelIntro);
     bind<BackDarken>(kinds, kBackDarken);
 }
 

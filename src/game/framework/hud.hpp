@@ -3,8 +3,10 @@
 // the strength chosen in the options.
 #pragma once
 
+#include <string>
 #include <vector>
 
+#include "runtime/instance.hpp"
 #include "runtime/kind.hpp"
 
 namespace game {
@@ -38,7 +40,26 @@ std::vector<HudPiece> hud_pieces(const GameState& gs, double alph);
 // at 3; 0 at 4 and above (backgrounds as drawn).
 double darken_alpha(double opt_backgrounds);
 
-// `hud`, `back_darken`.
+// The level intro: a banner that slides down from above the screen, types ">", the mission
+// text, a space and the mission number a character every 10 frames behind a blinking cursor,
+// and slides back up, gone at its 221st step. The typing and the blink are counted in its step,
+// so frames that are not drawn still advance them.
+class LevelIntro : public rt::Instance {
+  public:
+    double step = 0;
+    std::u32string message;
+    double typed = 0;  // characters of `message` typed so far
+    double charmax = 10, charcurr = 10;
+    double blink = 1;  // 1: the cursor shows (once typing is done, it blinks)
+    double ty = -32;   // the banner's top, GUI pixels
+    void on_create() override;
+    void on_step() override;
+    void on_draw_gui() override;
+    // ">" and the typed characters, and the cursor "[" while typing or in its bright phase.
+    std::string line() const;
+};
+
+// `hud`, `level_intro`, `back_darken`.
 void register_hud_kinds(rt::KindRegistry& kinds);
 
 }  // namespace game
