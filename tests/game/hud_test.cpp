@@ -10,8 +10,12 @@
 #include <vector>
 
 #include "game/framework/language.hpp"
+#include "game/framework/missions.hpp"
+#include "game/framework/save_files.hpp"
+#include "game/framework/startup.hpp"
 #include "game/framework/state.hpp"
 #include "game/kinds.hpp"
+#include "game/stage/platforms.hpp"
 #include "runtime/room_data.hpp"
 #include "support/game_world.hpp"
 
@@ -302,6 +306,45 @@ TEST(LevelIntro, CountsCharactersNotBytes) {
     room.step(10);
     EXPECT_EQ(room.intro()->typed, 5);
     EXPECT_EQ(room.intro()->line(), ">N\xC3\x94L 7");
+}
+
+// The development stage as shipped, played from its start with the dropship's delivery: the
+// banner types first, and the HUD's cells arrive with the hero.
+TEST(DevStageHud, TheBannerTypesThenTheHudArrivesWithTheHero) {
+    test::GameWorld gw({.drawn = true, .world_assets = true});
+    game::GameState& gs = gw.gs;
+    game::init_saveables(gs);
+    game::init_globals(gs);
+    game::init_plat_groups(gs);
+    game::missions_init(gs);
+    gs.texts.dir = GAME_ASSET_DIR "/texts";
+    game::set_language_text(gs);
+    gs.opt.opt_skill = 1;
+    int room = -1;
+    for (int id = 0; id < 1000 && room < 0; ++id)
+        if (const rt::RoomData* r = gw.world().room_data(id); r && r->name == "rm_dev_stage")
+            room = id;
+    ASSERT_GE(room, 0);
+    ASSERT_TRUE(gw.world().start_room(room));
+    auto at = [&](int x, int y) {
+        rt::Rgb c{};
+        uint8_t a = 0;
+        EXPECT_TRUE(gw.headless().pixel(x, y, c, a));
+        return c;
+    };
+    auto green = [](rt::Rgb c) { return c.g > 150 && c.r < 150; };
+    const int cell_x = 323 + 5, cell_y = 2 + 4;  // middle of the left health cell
+    gw.step(75);
+    EXPECT_EQ(gs.stage.showLives, 0);
+    EXPECT_FALSE(green(at(cell_x, cell_y)));
+    bool banner_text = false;  // the ">" in white, 4 px from the left, at the banner's rest
+    for (int y = 8; y < 24; ++y)
+        for (int x = 4; x < 20; ++x) banner_text |= at(x, y).r > 200 && at(x, y).b > 200;
+    EXPECT_TRUE(banner_text);
+    gw.step(300);
+    EXPECT_EQ(gs.stage.showLives, 1);
+    EXPECT_EQ(gw.world().first(game::kLevelIntro), nullptr);
+    EXPECT_TRUE(green(at(cell_x, cell_y)));
 }
 
 }  // namespace
