@@ -184,8 +184,12 @@ TEST(Hud, BossBarFillFrames) {
         EXPECT_EQ(bar[0].y, -18);
         std::vector<game::HudPiece> fill(bar.begin() + 3, bar.end());
         EXPECT_EQ(frames_of(fill), c.frames);
-        for (size_t i = 0; i < fill.size() && i < c.xs.size(); ++i) EXPECT_EQ(fill[i].x, c.xs[i]);
-        if (c.body_scale > 0) EXPECT_DOUBLE_EQ(fill[0].xscale, c.body_scale);
+        for (size_t i = 0; i < fill.size() && i < c.xs.size(); ++i) {
+            EXPECT_EQ(fill[i].x, c.xs[i]);
+        }
+        if (c.body_scale > 0) {
+            EXPECT_DOUBLE_EQ(fill[0].xscale, c.body_scale);
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/graphics.hpp"
+#include "support/software_target.hpp"
 
 namespace rt {
 namespace {
@@ -37,12 +38,9 @@ class DrawPaths : public ::testing::Test {
   protected:
     void open(int w, int h, RoomLayerSize path) {
         close();
-        target_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        ASSERT_NE(target_, nullptr) << SDL_GetError();
-        renderer_ = SDL_CreateSoftwareRenderer(target_);
-        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+        ASSERT_TRUE(target_.open(w, h)) << SDL_GetError();
         sprites_ = SpriteRegistry{};
-        gfx_ = std::make_unique<Graphics>(renderer_, sprites_);
+        gfx_ = std::make_unique<Graphics>(target_.renderer(), sprites_);
         gfx_->set_room_layer_size(path);
         gfx_->set_display_surface_size(w, h);
         const int sheet = gfx_->add_sheet_rgba(sheet_pixels(), 8, 4);
@@ -61,10 +59,7 @@ class DrawPaths : public ::testing::Test {
     void TearDown() override { close(); }
     void close() {
         gfx_.reset();
-        if (renderer_) SDL_DestroyRenderer(renderer_);
-        if (target_) SDL_FreeSurface(target_);
-        renderer_ = nullptr;
-        target_ = nullptr;
+        target_.close();
     }
     // Composes, reads back and keeps the picture as test_pictures/<name>.png.
     void finish(const std::string& name) {
@@ -101,8 +96,7 @@ class DrawPaths : public ::testing::Test {
         return {a, b};
     }
 
-    SDL_Surface* target_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
+    test::SoftwareTarget target_;
     SpriteRegistry sprites_;
     std::unique_ptr<Graphics> gfx_;
     std::vector<uint8_t> out_;

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/software_target.hpp"
+
 namespace rt {
 namespace {
 
@@ -71,18 +73,12 @@ class GraphicsTest : public ::testing::Test {
     // A software renderer drawing into a w x h memory surface: no window needed.
     void open(int w, int h) {
         close();
-        target_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        ASSERT_NE(target_, nullptr) << SDL_GetError();
-        renderer_ = SDL_CreateSoftwareRenderer(target_);
-        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
-        gfx_ = std::make_unique<Graphics>(renderer_, sprites_);
+        ASSERT_TRUE(target_.open(w, h)) << SDL_GetError();
+        gfx_ = std::make_unique<Graphics>(target_.renderer(), sprites_);
     }
     void close() {
         gfx_.reset();
-        if (renderer_) SDL_DestroyRenderer(renderer_);
-        if (target_) SDL_FreeSurface(target_);
-        renderer_ = nullptr;
-        target_ = nullptr;
+        target_.close();
     }
 
     // Registers the fixture's two frames under `id` with the given origin.
@@ -111,8 +107,7 @@ class GraphicsTest : public ::testing::Test {
         return {p[0], p[1], p[2]};
     }
 
-    SDL_Surface* target_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
+    test::SoftwareTarget target_;
     SpriteRegistry sprites_;
     std::unique_ptr<Graphics> gfx_;
     std::vector<uint8_t> out_;
