@@ -32,6 +32,8 @@
 #include "game/player/dropship.hpp"
 #include "game/player/player.hpp"
 #include "game/stage/platforms.hpp"
+#include "game/stage/props.hpp"
+#include "game/stage/room_settings.hpp"
 #include "game/stage/solids.hpp"
 #include "runtime/audio.hpp"
 #include "runtime/room_loader.hpp"
@@ -64,7 +66,9 @@ bool register_kinds(rt::KindRegistry& kinds, std::string& error) {
     register_solid_kinds(kinds);
     register_platform_kinds(kinds);
     register_hud_kinds(kinds);
+    register_prop_kinds(kinds);
     standin::register_kinds(kinds);
+    accept_unread_settings(kinds);
     check_every_row_bound(kinds);
     return kinds.finalise(error);
 }

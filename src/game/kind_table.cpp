@@ -27,6 +27,14 @@ constexpr KindRow kRows[] = {
     {kWall5, "wall_5", kWallParent, "spr_wall_5"},
     {kWall6, "wall_6", kWallParent, "spr_wall_6"},
     {kLadderPiece, "ladder_1", kLadder, "spr_ladder"},
+    // Markers, decorations and props.
+    {kBoundaryLeft, "boundary_left", rt::kNone, "spr_boundary"},
+    {kBoundaryRight, "boundary_right", rt::kNone, "spr_boundary"},
+    {kWallDetail, "wall_detail", rt::kNone, "spr_wall_detail"},
+    {kWallCorner, "wall_corner", rt::kNone, "spr_wall_corner"},
+    {kOGeneral, "o_general"},
+    {kTp, "tp", rt::kNone, "spr_tp"},
+    {kCoin, "coin", rt::kNone, "spr_coin"},
     // Platform pieces.
     {kPlatG1A, "plat_g1_a", kPlatformBase, "spr_plat_g1_a", kFixed},
     {kPlatG1B, "plat_g1_b", kPlatformBase, "spr_plat_g1_b", kFixed},

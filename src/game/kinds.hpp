@@ -108,6 +108,15 @@ enum Kind : rt::KindId {
     kWall5 = 1354,
     kWall6 = 1355,
     kLadderPiece = 1356,  // a placed ladder section (12 by 16; stack sections for more)
+    // Markers, decorations, props, moving platforms, pads, triggers, doors and wall screens
+    // 1360..1399 (and 1500..1549).
+    kBoundaryLeft = 1360,   // fliers touching it turn right
+    kBoundaryRight = 1361,  // fliers touching it turn left
+    kWallDetail = 1362,     // a decoration laid over a wall
+    kWallCorner = 1363,     // a decoration at a wall's corner
+    kOGeneral = 1364,       // an outlined sprite holder drawn like the obstacles
+    kTp = 1365,             // prop: a terminal, outlined
+    kCoin = 1366,           // prop: a spinning coin; nothing collects it
 
     // Combat (1400..1499): the player's gun 1400..1419, bullets 1420..1439, corpses and the
     // player's damage 1440..1459.

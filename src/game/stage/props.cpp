@@ -1,0 +1,45 @@
+#include "game/stage/props.hpp"
+
+#include "game/combat/outline.hpp"
+#include "game/kind_table.hpp"
+#include "game/kinds.hpp"
+
+namespace game {
+
+void BoundaryMarker::on_create() {
+    visible = false;
+    image_speed = 0;
+}
+
+void WallDecoration::on_create() {
+    image_speed = 0;
+}
+
+void OGeneral::on_draw() {
+    draw_outline(*this, hiteffect);
+}
+
+void Tp::on_create() {
+    hiteffect = 0;
+    image_speed = 0;
+}
+
+void Tp::on_draw() {
+    draw_outline(*this, hiteffect);
+}
+
+void Coin::on_create() {
+    image_speed = kCoinSpin;
+}
+
+void register_prop_kinds(rt::KindRegistry& kinds) {
+    bind<BoundaryMarker>(kinds, kBoundaryLeft);
+    bind<BoundaryMarker>(kinds, kBoundaryRight);
+    bind<WallDecoration>(kinds, kWallDetail);
+    bind<WallDecoration>(kinds, kWallCorner);
+    bind<OGeneral>(kinds, kOGeneral);
+    bind<Tp>(kinds, kTp);
+    bind<Coin>(kinds, kCoin);
+}
+
+}  // namespace game
