@@ -31,6 +31,7 @@
 #include "game/kind_table.hpp"
 #include "game/player/dropship.hpp"
 #include "game/player/player.hpp"
+#include "game/stage/moving_platforms.hpp"
 #include "game/stage/platforms.hpp"
 #include "game/stage/props.hpp"
 #include "game/stage/room_settings.hpp"
@@ -67,6 +68,7 @@ bool register_kinds(rt::KindRegistry& kinds, std::string& error) {
     register_platform_kinds(kinds);
     register_hud_kinds(kinds);
     register_prop_kinds(kinds);
+    register_moving_platform_kinds(kinds);
     standin::register_kinds(kinds);
     accept_unread_settings(kinds);
     check_every_row_bound(kinds);

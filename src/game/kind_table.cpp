@@ -35,6 +35,8 @@ constexpr KindRow kRows[] = {
     {kOGeneral, "o_general"},
     {kTp, "tp", rt::kNone, "spr_tp"},
     {kCoin, "coin", rt::kNone, "spr_coin"},
+    {kPlatMoveBase, "plat_move_base", kPlatformBase},
+    {kPlatMove1, "plat_move1", kPlatMoveBase, "spr_plat_move1"},
     // Platform pieces.
     {kPlatG1A, "plat_g1_a", kPlatformBase, "spr_plat_g1_a", kFixed},
     {kPlatG1B, "plat_g1_b", kPlatformBase, "spr_plat_g1_b", kFixed},

@@ -117,6 +117,8 @@ enum Kind : rt::KindId {
     kOGeneral = 1364,       // an outlined sprite holder drawn like the obstacles
     kTp = 1365,             // prop: a terminal, outlined
     kCoin = 1366,           // prop: a spinning coin; nothing collects it
+    kPlatMoveBase = 1367,   // what moving platforms are found as
+    kPlatMove1 = 1368,
 
     // Combat (1400..1499): the player's gun 1400..1419, bullets 1420..1439, corpses and the
     // player's damage 1440..1459.
