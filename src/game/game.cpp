@@ -15,7 +15,9 @@
 #include "game/dev_room.hpp"
 #include "game/enemies/enemy_base.hpp"
 #include "game/enemies/pointers.hpp"
+#include "game/enemies/riflemen.hpp"
 #include "game/enemies/soldiers.hpp"
+#include "game/enemies/walkers.hpp"
 #include "game/framework/camera.hpp"
 #include "game/framework/game_control.hpp"
 #include "game/framework/hud.hpp"
@@ -61,6 +63,8 @@ bool register_kinds(rt::KindRegistry& kinds, std::string& error) {
     register_corpse_kinds(kinds);
     register_player_damage_kinds(kinds);
     register_soldier_kinds(kinds);
+    register_rifleman_kinds(kinds);
+    register_walker_kinds(kinds);
     register_enemy_base_kinds(kinds);
     register_explosion_kinds(kinds);
     register_pointer_kinds(kinds);

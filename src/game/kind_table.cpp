@@ -5,6 +5,7 @@
 
 #include "game/enemies/enemy_hit.hpp"
 #include "game/enemies/soldiers.hpp"
+#include "game/enemies/walkers.hpp"
 
 namespace game {
 
@@ -134,7 +135,27 @@ constexpr KindRow kRows[] = {
     {kEnemy1a, "enemy1a", kEnemyParent, {}, false, enemy1_hit, HitRuns::kEveryHit},
     {kLazerSight, "lazer_sight"},
     {kAIJumpBase, "AI_jump_base"},
+    {kAIJumpL, "AI_jump_l", kAIJumpBase, "spr_jump_l"},
+    {kAIJumpL50, "AI_jump_l_50", kAIJumpBase, "spr_jump_l_50"},
+    {kAIJumpL25, "AI_jump_l_25", kAIJumpBase, "spr_jump_l_25"},
+    {kAIJumpR, "AI_jump_r", kAIJumpBase, "spr_jump_r"},
+    {kAIJumpR50, "AI_jump_r_50", kAIJumpBase, "spr_jump_r_50"},
+    {kAIJumpR25, "AI_jump_r_25", kAIJumpBase, "spr_jump_r_25"},
     {kAIJump, "AI_jump"},
+    {kEnemy3, "enemy3", kEnemyParent, {}, false, enemy1_hit, HitRuns::kEveryHit},
+    {kEnemy3a, "enemy3a", kEnemyParent, {}, false, enemy1_hit, HitRuns::kEveryHit},
+    {kEnemy5, "enemy5", kEnemyParent, {}, false, enemy1_hit, HitRuns::kEveryHit},
+    {kEnemy5a, "enemy5a", kEnemyParent, {}, false, enemy1_hit, HitRuns::kEveryHit},
+    {kEnemyOfficer, "enemy_officer", kEnemyParent, {}, false, enemy1_hit, HitRuns::kEveryHit},
+    {kEnemy4, "enemy4", kEnemyParent, {}, false, enemy1_hit, HitRuns::kEveryHit},
+    {kBulletSpacer, "bullet_spacer", rt::kNone, "spr_bullet_spacer"},
+    {kFireBlock, "fire_block", rt::kNone, "spr_fire_block"},
+    {kWalkSpider1, "walk_spider1", kEnemyParent, {}, false, enemy1_hit, HitRuns::kEveryHit},
+    {kWalkSpider2, "walk_spider2", kEnemyParent, {}, false, enemy1_hit, HitRuns::kEveryHit},
+    {kCat1, "cat1", kEnemyParent, {}, false, cat1_hit},
+    {kEnemyTail, "enemy_tail", kEnemyParent, "spr_boss3_cat_body", false, en_tail_hit},
+    {kWildBoar, "wild_boar", kEnemyParent, {}, false, enemy1_hit, HitRuns::kEveryHit},
+    {kSlime, "slime", kEnemyParent, {}, false, enemy1_hit, HitRuns::kEveryHit},
 
     // The development rooms.
     {kDevBlock, "dev_block"},

@@ -136,6 +136,29 @@ enum Kind : rt::KindId {
     kLazerSight = 1702,  // a sniper's aim line
     kAIJumpBase = 1703,  // a jump marker as placed in a room; turns itself into kAIJump
     kAIJump = 1704,      // a jump marker: which way and how often walkers jump here
+    // The placed jump markers, one kind per sprite under kAIJumpBase (1705..1710).
+    kAIJumpL = 1705,
+    kAIJumpL50 = 1706,
+    kAIJumpL25 = 1707,
+    kAIJumpR = 1708,
+    kAIJumpR50 = 1709,
+    kAIJumpR25 = 1710,
+    // Riflemen and the red soldier (1720..1729).
+    kEnemy3 = 1720,
+    kEnemy3a = 1721,
+    kEnemy5 = 1722,
+    kEnemy5a = 1723,
+    kEnemyOfficer = 1724,
+    kEnemy4 = 1725,
+    kBulletSpacer = 1726,  // rides a burst bullet; no fellow fires while it touches him
+    kFireBlock = 1727,     // where a red soldier bursts; no other burst starts inside it
+    // The walking creatures (1730..1739).
+    kWalkSpider1 = 1730,
+    kWalkSpider2 = 1731,  // lobs bursts of shots
+    kCat1 = 1732,
+    kEnemyTail = 1733,  // a segment of the cat's tail
+    kWildBoar = 1734,
+    kSlime = 1735,
 
     // The development rooms' kinds (9000..9099).
     kDevBlock = 9000,

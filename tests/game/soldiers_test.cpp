@@ -571,18 +571,26 @@ TEST(SoldiersControl, SniperStandsAfterItsShotThenPatrolsAgain) {
     EXPECT_EQ(e->x, x + game::kSoldierRun);
 }
 
-TEST(SoldiersControl, RestingSniperNeitherAimsNorWalks) {
+// Unalerted, a resting sniper neither aims nor walks and its reload stands still; the first
+// frame that sees an alert wakes it and starts its aim.
+TEST(SoldiersControl, RestingSniperSleepsUntilAlerted) {
     SoldierStage s;
     s.floor(0, kRoomW);
     game::HumanEnemy* e = s.sniper(200, 1);
     s.player(300);
     e->body.mode = game::MODE_REST;
-    e->alert = game::kAlertFull;
-    s.step(40);
+    e->canfire = 5;
+    s.step(1000);
     EXPECT_EQ(e->myAim, rt::kNoone);
     EXPECT_EQ(e->x, 200);
     EXPECT_EQ(e->body.mode, game::MODE_REST);
     EXPECT_EQ(e->sprite_index, e->body.restspr);
+    EXPECT_EQ(e->canfire, 5);
+    e->canfire = 0;
+    e->alert = game::kAlertFull;
+    s.step();
+    EXPECT_EQ(e->body.mode, game::MODE_WALK);
+    EXPECT_NE(e->myAim, rt::kNoone);
 }
 
 // --- The jump markers ----------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "game/combat/player_gun.hpp"
 #include "game/enemies/enemy_hit.hpp"
 #include "game/enemies/enemy_view.hpp"
+#include "game/enemies/riflemen.hpp"
 #include "game/framework/sound.hpp"
 #include "game/framework/state.hpp"
 #include "game/kind_table.hpp"
@@ -20,9 +21,7 @@ namespace game {
 
 namespace {
 
-// Stand-ins until the riflemen and the RED walkers exist (see the end of this file).
-void enemy_batch_firing(HumanEnemy& e);
-void en_red_control(HumanEnemy& e);
+// Stand-in until the player's craft exists (see the end of this file).
 void v_hit(rt::Instance& craft, rt::Instance& attacker, double bullet);
 
 void count_down(double& counter) {
@@ -220,9 +219,13 @@ void en_human_control(HumanEnemy& e) {
         e.alert -= 1;
         if (e.alert < kAlertClear && e.body.enfiring < 1) e.alert = 0;
     }
+    // Whatever raised the alert (sight, a touch, a hit, the doors' area alert), a resting
+    // humanoid of any family wakes in the first frame that sees it, so a sniper can aim and a
+    // rifleman burst in that same frame.
+    if (e.body.mode == MODE_REST && e.alert > 0) e.body.mode = MODE_WALK;
     if (e.body.dropin == 1 || e.stunned > 0) return;
     if (e.ETYPE == SoldierFamily::kRed) {
-        en_red_control(e);
+        enemy4_control(e);
         return;
     }
     if (e.turn > 0) {
@@ -502,26 +505,24 @@ void set_human_enemy_mode(HumanEnemy& e, double v) {
 
 }  // namespace
 
+void add_humanoid_settings(rt::KindRegistry& kinds, rt::KindId k) {
+    kinds.setting_real<HumanEnemy>(k, "mode", &human_enemy_mode, &set_human_enemy_mode);
+    kinds.setting<HumanEnemy>(k, "default_dir", &HumanEnemy::default_dir);
+    kinds.setting<HumanEnemy>(k, "bulletspeed", &HumanEnemy::bulletspeed);
+}
+
 void register_soldier_kinds(rt::KindRegistry& kinds) {
     bind<Enemy1>(kinds, kEnemy1);
     bind<Enemy1a>(kinds, kEnemy1a);
-    for (rt::KindId k : {kEnemy1, kEnemy1a}) {
-        kinds.setting_real<HumanEnemy>(k, "mode", &human_enemy_mode, &set_human_enemy_mode);
-        kinds.setting<HumanEnemy>(k, "default_dir", &HumanEnemy::default_dir);
-    }
+    for (rt::KindId k : {kEnemy1, kEnemy1a}) add_humanoid_settings(kinds, k);
     bind<LazerSight>(kinds, kLazerSight);
     bind<AIJumpBase>(kinds, kAIJumpBase);
+    for (rt::KindId k : {kAIJumpL, kAIJumpL50, kAIJumpL25, kAIJumpR, kAIJumpR50, kAIJumpR25})
+        bind<AIJumpBase>(kinds, k);
     bind<AIJump>(kinds, kAIJump);
 }
 
 namespace {
-
-// Stand-in until the riflemen exist: their burst fire acts only for riflemen, and none is
-// made yet.
-void enemy_batch_firing(HumanEnemy&) {}
-
-// Stand-in until the RED walkers exist: a RED humanoid gives no intents.
-void en_red_control(HumanEnemy&) {}
 
 // Stand-in until the player's craft exists: a craft in the line takes no hit yet.
 void v_hit(rt::Instance&, rt::Instance&, double) {}

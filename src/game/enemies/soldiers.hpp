@@ -151,12 +151,25 @@ class HumanEnemy : public EnemyParent, public HumanController {
     bool canrandomduck = true;          // may duck at random to aim
     rt::Rgb lazer_fire_colour = kSniperYellow;  // the shot's beam and flash
     bool halloweenmask = false;                 // wears the seasonal mask
-    // Kept for the riflemen, the walkers and the chasers to come (their bursts, walks and
-    // climbs read them).
-    double jump_collide = 0, boss = 0, alerted = 0, canwalk = 0, walkspd = 0;
+    // The burst's bullets (riflemen and armed red walkers).
+    rt::SpriteId bulletspr = rt::kNone, bullettrail = rt::kNone;
+    rt::SpriteId bulletdebris1 = rt::kNone, bulletdebris2 = rt::kNone;
+    double mortar = 0, mortarang = 0, mortarangrand = 0;  // lobbed shots: degrees up, plus random
+    double accel_bullets = 0;                             // 1: shots start slow and speed up
+    double fire_angle = 0;         // not 0: shots turn toward the player, at most this far
+    double fire_climb_follow = 0;  // percent a burst's end sends it climbing toward the player
+    // The red walkers: chase, speeds, ladders and jumps.
+    double alerted = 0;                           // chase frames left
+    double canwalk = 0, walkspd = 0, runspd = 0;  // 1: walks calm and runs chasing
     rt::SpriteId _walkspr = rt::kNone;
-    double mortar = 0, mortarang = 0, fire_angle = 0, fire_climb_follow = 0;
-    double accel_bullets = 0, firing = 0;
+    double resting = 0;        // 1 until its first jump of its own (or first fall)
+    double ladder_chance = 0;  // 100 minus the percent it takes a ladder toward the player
+    double ladder_chance_awayfromplayer = 0;  // the same away from the player
+    double jump_hit_chance = 0;               // 100 minus the percent it jumps ahead after a hit
+    double jump_collide = 0;      // 1 while it touches the marker it has already weighed
+    bool rest_frame_set = false;  // its rest pose has taken its random first frame
+    // Kept for the chasers to come.
+    double boss = 0, firing = 0;
 
     void on_step() override;  // human_step
     // However it goes (a hit, the clear key, a creator's kill): the aim sound stops and the
@@ -239,8 +252,13 @@ void enemy1_hit(EnemyParent& e, bool hurt);
 // its sprite says; it then removes itself. An unknown sprite is reported and makes no marker.
 void AI_jump_init(AIJumpBase& base);
 
-// Registers enemy1, enemy1a (with their hit and room settings mode and default_dir),
-// lazer_sight, AI_jump_base and AI_jump.
+// The room settings every humanoid enemy takes beside the enemy base's (hits, canfire and the
+// burst's fields): `mode` (a number naming no mode is reported and leaves it walking),
+// `default_dir` and `bulletspeed`.
+void add_humanoid_settings(rt::KindRegistry& kinds, rt::KindId kind);
+
+// Registers enemy1, enemy1a (with their hit and room settings), lazer_sight, AI_jump_base, the
+// six placed jump markers under it and AI_jump.
 void register_soldier_kinds(rt::KindRegistry& kinds);
 
 }  // namespace game

@@ -419,7 +419,7 @@ void human_step(rt::Instance& i, HumanBody& h, HumanController& c) {
     }
 }
 
-// Stand-in until the soldiers' fire blocks exist: removes the block the body keeps, if any.
+// Removes the fire block the body keeps, if any (the red soldier's, made when its burst starts).
 void destroy_fire_block(rt::World& world, HumanBody& b) {
     if (!b.do_fire_block || b.myFireBlock == rt::kNoone) return;
     world.destroy(b.myFireBlock);
