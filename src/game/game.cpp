@@ -34,10 +34,12 @@
 #include "game/player/dropship.hpp"
 #include "game/player/player.hpp"
 #include "game/stage/moving_platforms.hpp"
+#include "game/stage/obstacles.hpp"
 #include "game/stage/platforms.hpp"
 #include "game/stage/props.hpp"
 #include "game/stage/room_settings.hpp"
 #include "game/stage/solids.hpp"
+#include "game/stage/zappers.hpp"
 #include "runtime/audio.hpp"
 #include "runtime/room_loader.hpp"
 
@@ -70,6 +72,8 @@ bool register_kinds(rt::KindRegistry& kinds, std::string& error) {
     register_pointer_kinds(kinds);
     register_solid_kinds(kinds);
     register_platform_kinds(kinds);
+    register_obstacle_kinds(kinds);
+    register_zapper_kinds(kinds);
     register_hud_kinds(kinds);
     register_prop_kinds(kinds);
     register_moving_platform_kinds(kinds);

@@ -125,6 +125,19 @@ constexpr KindRow kRows[] = {
     {kInstantDeathHazard, "instant_death_hazard"},
     {kHealthPack2, "health_pack2"},
 
+    // Stage hazards: the obstacle base, then one block per family.
+    {kObstacleBase, "o_base"},
+    {kZapperHR, "o_zapper_h_r", kObstacleBase, "spr_zapper_h"},
+    {kZapperHL, "o_zapper_h_l", kObstacleBase, "spr_zapper_h_end"},
+    {kZapH, "o_zap_h", kElecHazard, "spr_zap_h"},
+    {kStaticZapH, "static_zap_h", kElecHazard, "spr_zap_h"},
+    {kZapperMove, "o_zapper_move", kObstacleBase, "spr_zapper_move"},
+    {kZapperFly, "o_zapper_fly", kObstacleBase, "spr_zapper_move"},
+    {kZapV, "o_zap_v", kElecHazard, "spr_zap_v"},
+    {kStaticZapV, "static_zap_v", kElecHazard, "spr_zap_v"},
+    {kStaticZapVGate, "static_zap_v_gate", kStaticZapV, "spr_zap_v"},
+    {kZapperLauncher, "zapper_launcher", kObstacleBase, "spr_zapper_launcher"},
+
     // Enemies: the base, its parts, the pointers, then one block per family.
     {kEnemyParent, "enemy_parent"},
     {kEnemyView, "enemy_view"},

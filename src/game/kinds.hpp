@@ -130,6 +130,20 @@ enum Kind : rt::KindId {
     kInstantDeathHazard = 1442,  // hazard that costs one ordinary hit on touch
     kHealthPack2 = 1443,         // health pack, collected on touch
 
+    // Stage hazards (1550..1649): the obstacle base 1550, zappers and beams 1551..1569,
+    // crushers 1570..1579, saws 1580..1589, shooters 1590..1599, movers and mines 1600..1619.
+    kObstacleBase = 1550,    // `o_base`
+    kZapperHR = 1551,        // `o_zapper_h_r`: horizontal emitter, facing right
+    kZapperHL = 1552,        // `o_zapper_h_l`: its end piece, facing left
+    kZapH = 1553,            // `o_zap_h`: an emitter's beam
+    kStaticZapH = 1554,      // `static_zap_h`: a placed horizontal beam
+    kZapperMove = 1555,      // `o_zapper_move`: swinging zapper with a beam to the floor
+    kZapperFly = 1556,       // `o_zapper_fly`: launched flying zapper
+    kZapV = 1557,            // `o_zap_v`: a swinging or flying zapper's beam
+    kStaticZapV = 1558,      // `static_zap_v`: a placed vertical beam
+    kStaticZapVGate = 1559,  // `static_zap_v_gate`: a placed vertical beam that starts on
+    kZapperLauncher = 1560,  // `zapper_launcher`
+
     // Enemies (1700..): the soldiers 1700..1719.
     kEnemy1 = 1700,      // the sniper
     kEnemy1a = 1701,     // the quick-aiming sniper with a cyan beam

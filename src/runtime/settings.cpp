@@ -1,7 +1,9 @@
 // Room settings: the ordered assignments a room gives a placed instance after its create.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <string>
 #include <unordered_map>
 
 #include "runtime/world.hpp"
@@ -63,6 +65,16 @@ const std::unordered_map<std::string, Access>& builtins() {
         return t;
     }();
     return table;
+}
+
+// A number as a text field reads it: whole numbers without a fraction ("429").
+std::string number_text(double v) {
+    char buf[32];
+    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
+        std::snprintf(buf, sizeof buf, "%.0f", v);
+    else
+        std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
 }
 
 bool field_access(const KindRegistry& kinds, KindId kind, const std::string& name, Access& out) {
@@ -228,7 +240,9 @@ bool World::check_placed(const PlacedInstance& placed, std::string& reason) cons
             reason = "setting '" + s.target + "': " + why;
             return false;
         }
-        if (got != want) {
+        const bool number_as_text =
+            want == SettingField::Type::String && s.value.type == SettingValue::Type::Number;
+        if (got != want && !number_as_text) {
             reason =
                 "setting '" + s.target + "' needs " + type_name(want) + ", not " + type_name(got);
             return false;
@@ -242,6 +256,8 @@ bool World::resolve_value(Instance& inst, const SettingValue& v, SettingField::T
     switch (v.type) {
         case SettingValue::Type::Number:
             num = v.number;
+            // A number given to a text field is taken as its text ("429").
+            if (want == SettingField::Type::String) text = number_text(v.number);
             break;
         case SettingValue::Type::String:
             text = v.text;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "runtime/headless.hpp"
 #include "support/event_log.hpp"
 
@@ -174,6 +177,25 @@ TEST(WorldRoom, SettingsApplyInOrderRightAfterCreateWithEveryKindOfValue) {
     EXPECT_EQ(t->hits, 30);
 }
 
+TEST(WorldRoom, ANumberGivenToATextFieldIsTakenAsItsText) {
+    Fixture f;
+    rt::Headless h(f.kinds, f.sprites, 360, 202, false);
+    f.bind(h.world());
+    rt::RoomData r;
+    r.id = 13;
+    rt::RoomLayer l;
+    l.name = "Instances";
+    l.instances = {placed(1, "thing", {set("pat", num(429))}),
+                   placed(2, "thing", {set("pat", num(-0.5))})};
+    r.layers = {l};
+    h.world().add_room(r);
+    ASSERT_TRUE(h.world().start_room(13));
+    EXPECT_TRUE(f.messages.empty()) << f.messages.front();
+    std::vector<std::string> pats;
+    for (rt::Instance* i : h.world().all(kThing)) pats.push_back(static_cast<Logger*>(i)->pat);
+    EXPECT_EQ(pats, (std::vector<std::string>{"429", "-0.5"}));
+}
+
 TEST(WorldRoom, BadPlacedInstancesAreReportedAndSkipped) {
     Fixture f;
     rt::Headless h(f.kinds, f.sprites, 360, 202, false);
@@ -187,7 +209,7 @@ TEST(WorldRoom, BadPlacedInstancesAreReportedAndSkipped) {
         {placed(5, "ghost"), "unknown kind 'ghost'"},
         {placed(6, "thing", {set("wings", num(2))}), "unknown setting 'wings'"},
         {placed(7, "thing", {set("hits", named(T::String, "many"))}), "needs a number"},
-        {placed(8, "thing", {set("pat", num(1))}), "needs a string"},
+        {placed(8, "thing", {set("pat", named(T::Field, "hits"))}), "needs a string"},
         {placed(9, "thing", {set("hits", named(T::Constant, "NOPE"))}), "unknown constant"},
         {placed(10, "thing", {set("myView.maxDist", num(1))}), "not an instance this kind keeps"},
         {placed(11, "enemy", {set("myView.range", num(1))}), "unknown setting"},
