@@ -33,11 +33,15 @@
 #include "game/kind_table.hpp"
 #include "game/player/dropship.hpp"
 #include "game/player/player.hpp"
+#include "game/stage/crushers.hpp"
+#include "game/stage/movers.hpp"
 #include "game/stage/moving_platforms.hpp"
 #include "game/stage/obstacles.hpp"
 #include "game/stage/platforms.hpp"
 #include "game/stage/props.hpp"
 #include "game/stage/room_settings.hpp"
+#include "game/stage/saws.hpp"
+#include "game/stage/shooters.hpp"
 #include "game/stage/solids.hpp"
 #include "game/stage/zappers.hpp"
 #include "runtime/audio.hpp"
@@ -74,6 +78,10 @@ bool register_kinds(rt::KindRegistry& kinds, std::string& error) {
     register_platform_kinds(kinds);
     register_obstacle_kinds(kinds);
     register_zapper_kinds(kinds);
+    register_crusher_kinds(kinds);
+    register_saw_kinds(kinds);
+    register_shooter_kinds(kinds);
+    register_mover_kinds(kinds);
     register_hud_kinds(kinds);
     register_prop_kinds(kinds);
     register_moving_platform_kinds(kinds);

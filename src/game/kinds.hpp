@@ -143,6 +143,25 @@ enum Kind : rt::KindId {
     kStaticZapV = 1558,      // `static_zap_v`: a placed vertical beam
     kStaticZapVGate = 1559,  // `static_zap_v_gate`: a placed vertical beam that starts on
     kZapperLauncher = 1560,  // `zapper_launcher`
+    kCrusher = 1570,         // `o_crusher`: vertical, from the platform above to the one below
+    kCrusherLR = 1571,       // `o_crusher_lr`: horizontal, between two walls
+    kCrusher3 = 1572,        // `o_crusher3`: horizontal, out of the wall behind it
+    kSaw1 = 1580,            // `o_saw1`: swinging, circling or rectangle saw
+    kSawSquare1 = 1581,      // `o_saw_square1`: saw running a rectangle of given sides
+    kShooterV = 1590,        // `o_shooter_v`: drip shooter, fireballs down
+    kShooterVU = 1591,       // `o_shooter_v_u`: drip shooter, fireballs up when upright
+    kShooterBull = 1592,     // `o_shooter_bull`: a drip shooter's fireball
+    kShooterV2 = 1593,       // `o_shooter_v2`: cannon, down or (turned) left
+    kShooterPoint = 1594,    // `shooter_point`: bouncing zigzag shots
+    kSpinner1 = 1595,        // `o_spinner1`: spinning ring of guns
+    kUpdown1 = 1600,         // `updown1`..`updown3`: blocks dropping to the floor and back
+    kUpdown2 = 1601,
+    kUpdown3 = 1602,
+    kVehicle1 = 1603,     // `vehicle1`: road vehicle across the stage
+    kVehicleVert = 1604,  // `vehicle_vert`: road vehicle up or down the stage
+    kLeftRight1 = 1605,   // `leftright1`: mover between two solids
+    kMine1 = 1606,        // `mine1`: bobbing mine
+    kMine2Move = 1607,    // `mine2_move`: circling mine
 
     // Enemies (1700..): the soldiers 1700..1719.
     kEnemy1 = 1700,      // the sniper
