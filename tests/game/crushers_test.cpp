@@ -28,14 +28,6 @@ rt::PlacedInstance placed(int id, const std::string& kind, double x, double y,
     return p;
 }
 
-rt::Setting num_setting(const std::string& target, double v) {
-    rt::Setting s;
-    s.target = target;
-    s.value.type = rt::SettingValue::Type::Number;
-    s.value.number = v;
-    return s;
-}
-
 // Starts a room of 400 by 240 holding `instances` in file order.
 void start(test::GameWorld& game, std::vector<rt::PlacedInstance> instances) {
     rt::RoomData r;
@@ -150,8 +142,12 @@ TEST(Crushers, HurtsOnlyWhileOut) {
         const bool hurts = w.collision_box(feet, game::kInstantDeathHazard) != nullptr;
         hurting_frames += hurts;
         out_frames += k->visible;
-        if (hurts) EXPECT_TRUE(k->visible) << "frame " << f;
-        if (f < 30) EXPECT_FALSE(hurts) << "frame " << f;
+        if (hurts) {
+            EXPECT_TRUE(k->visible) << "frame " << f;
+        }
+        if (f < 30) {
+            EXPECT_FALSE(hurts) << "frame " << f;
+        }
     }
     EXPECT_GT(hurting_frames, 20);  // resting out at the floor, and on the way
     EXPECT_LT(out_frames, 148);     // back home and hidden before the next cycle

@@ -95,7 +95,9 @@ TEST_F(Saws, PathsStartAsPlaced) {
         EXPECT_NEAR(s->y, c.want_y, 1e-9);
         const double x0 = s->x;
         game_.step();
-        if (c.want_dx_sign != 0) EXPECT_EQ(s->x > x0 ? 1 : -1, c.want_dx_sign);
+        if (c.want_dx_sign != 0) {
+            EXPECT_EQ(s->x > x0 ? 1 : -1, c.want_dx_sign);
+        }
     }
     // The clockwise rectangle turns down 64 px right of its placed x.
     auto* m = saws().front();

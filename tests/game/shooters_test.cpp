@@ -63,12 +63,13 @@ TEST_F(Shooters, FireballBurstsThreePixelsIntoAPlatformFromEitherSide) {
         for (double x = 80; x < 120; x += 8) wd.create(game::kPlatG1A, x, 200);
         auto* f = wd.create_as<Fireball>(game::kShooterBull, 100, c.start_y);
         f->set_vspeed(c.vspeed);
+        const rt::Handle id = f->id;
         double last_y = f->y;
-        for (int i = 0; i < 40 && wd.exists(f->id); ++i) {
-            last_y = f->y;
+        for (int i = 0; i < 40 && wd.exists(id); ++i) {
+            last_y = wd.find(id)->y;
             game.step();
         }
-        EXPECT_FALSE(wd.exists(f->id));
+        EXPECT_FALSE(wd.exists(id));
         EXPECT_EQ(last_y, c.want_burst_y);
         std::vector<rt::Instance*> pieces = wd.all(game::kFragment);
         EXPECT_EQ(pieces.size(), 20u);

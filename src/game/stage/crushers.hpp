@@ -30,7 +30,9 @@ constexpr double kCrusherDebrisSpread = 16;  // px: a horizontal crusher's debri
 constexpr int kCrusherFrame = 1;             // the frame showing the whole piston
 constexpr int kCrusherShaft = 4;             // px of the piston's far end that repeat as shaft
 
-enum CrusherMode { kCrusherIdle = 0, kCrusherOut = 1, kCrusherRest = 2, kCrusherBack = 3 };
+// The modes: hidden before its first cycle, shooting out, resting out, withdrawing (and, once
+// home, hidden until the next cycle).
+constexpr double kCrusherIdle = 0, kCrusherOut = 1, kCrusherRest = 2, kCrusherBack = 3;
 
 // What the three crushers share.
 class Crusher : public ObstacleBase {
