@@ -97,7 +97,7 @@ void CrusherV::on_create() {
     init_common(kCrusherSeq);
     // Home is the underside of the platform above (the one it hangs from); the far end the top
     // of the platform below, passing over any the piston overlaps where it is placed.
-    ytop = measure_to_solid(*this, x, y, 0, -kCrusherProbe, kPlatformBase);
+    ytop = measure_to_mount(*this, x, y, 0, -kCrusherProbe, kPlatformBase);
     ybot = measure_to_solid(*this, x, y, 0, kCrusherProbe, kPlatformBase);
     y = ytop;
     ytop -= 1;
@@ -153,8 +153,11 @@ void CrusherH::on_create() {
     init_common(skill_of(world()) == 0 ? kCrusherSeqHLow : kCrusherSeq);
     // Between the walls either side; the probe towards the far wall passes over any the piston
     // overlaps where it is placed.
-    xleft = measure_to_solid(*this, x, y, -kCrusherProbe, 0, kWallParent);
-    xright = measure_to_solid(*this, x, y, kCrusherProbe, 0, kWallParent);
+    const bool right = imgx >= 0;
+    xleft = right ? measure_to_mount(*this, x, y, -kCrusherProbe, 0, kWallParent)
+                  : measure_to_solid(*this, x, y, -kCrusherProbe, 0, kWallParent);
+    xright = right ? measure_to_solid(*this, x, y, kCrusherProbe, 0, kWallParent)
+                   : measure_to_mount(*this, x, y, kCrusherProbe, 0, kWallParent);
     x = xleft;
     xleft += 1;
     xright -= 1;
@@ -165,10 +168,10 @@ void CrusherH2::on_create() {
     init_common(skill_of(world()) == 0 ? kCrusherSeqHLow : kCrusherSeq);
     if (imgx >= 0) {
         xright = x;
-        xleft = measure_to_solid(*this, x, y, -kCrusherProbe, 0, kWallParent);
+        xleft = measure_to_mount(*this, x, y, -kCrusherProbe, 0, kWallParent);
     } else {
         xleft = x;
-        xright = measure_to_solid(*this, x, y, kCrusherProbe, 0, kWallParent);
+        xright = measure_to_mount(*this, x, y, kCrusherProbe, 0, kWallParent);
     }
     xleft -= 1;
     xright -= 1;

@@ -5,6 +5,7 @@
 
 #include "game/combat/outline.hpp"
 #include "game/framework/state.hpp"
+#include "game/framework/util.hpp"
 #include "game/kind_table.hpp"
 
 namespace game {
@@ -94,6 +95,21 @@ bool require_settings(const rt::Instance& self, std::initializer_list<const char
         all = false;
     }
     return all;
+}
+
+double measure_to_mount(rt::Instance& self, double x, double y, double dx, double dy,
+                        rt::KindId kind) {
+    rt::World& world = self.world();
+    bool met = false;
+    double face = 0;
+    for (const rt::Instance* s : world.instance_place_list(self, x, y, kind)) {
+        const rt::Box b = world.bbox(*s);
+        const double f = dy < 0 ? b.y2 : dy > 0 ? b.y1 : dx < 0 ? b.x2 : b.x1;
+        const bool nearer = (dy < 0 || (dy == 0 && dx < 0)) ? f > face : f < face;
+        if (!met || nearer) face = f;
+        met = true;
+    }
+    return met ? face : measure_to_solid(self, x, y, dx, dy, kind);
 }
 
 rt::Instance* obstacle_debris(rt::Instance& self, rt::SpriteId sprite, double x, double y,

@@ -68,6 +68,15 @@ void report_bad_data(const rt::Instance& self, const std::string& reason);
 bool require_settings(const rt::Instance& self, std::initializer_list<const char*> names,
                       const std::string& fallback);
 
+// The probe of a create towards the solid an instance is mounted on (a crusher's ceiling or
+// wall): a solid of `kind` the caller's mask overlaps at (x, y) is its mount, and its face on the
+// caller's side is returned (moving up its underside, down its top, left its right face, right
+// its left face), however far it reaches either way; with none overlapped it is the first met,
+// as measure_to_solid finds it. The probe away from the mount is measure_to_solid itself, which
+// passes over the solids the mask overlaps at the start.
+double measure_to_mount(rt::Instance& self, double x, double y, double dx, double dy,
+                        rt::KindId kind);
+
 // Makes one debris piece (`fragment`) of `sprite` at (x, y) with a speed and direction, one depth
 // behind `self`. Returns it, or nullptr when the kind is missing.
 rt::Instance* obstacle_debris(rt::Instance& self, rt::SpriteId sprite, double x, double y,
