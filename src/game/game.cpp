@@ -14,9 +14,12 @@
 #include "game/combat/player_gun.hpp"
 #include "game/dev_room.hpp"
 #include "game/enemies/enemy_base.hpp"
+#include "game/enemies/enemy_dropship.hpp"
+#include "game/enemies/generators.hpp"
 #include "game/enemies/pointers.hpp"
 #include "game/enemies/riflemen.hpp"
 #include "game/enemies/soldiers.hpp"
+#include "game/enemies/spy_bot.hpp"
 #include "game/enemies/walkers.hpp"
 #include "game/framework/camera.hpp"
 #include "game/framework/game_control.hpp"
@@ -71,6 +74,9 @@ bool register_kinds(rt::KindRegistry& kinds, std::string& error) {
     register_soldier_kinds(kinds);
     register_rifleman_kinds(kinds);
     register_walker_kinds(kinds);
+    register_generator_kinds(kinds);
+    register_enemy_dropship_kinds(kinds);
+    register_spy_bot_kinds(kinds);
     register_enemy_base_kinds(kinds);
     register_explosion_kinds(kinds);
     register_pointer_kinds(kinds);

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "game/enemies/enemy_hit.hpp"
+#include "game/enemies/generators.hpp"
 #include "game/enemies/soldiers.hpp"
+#include "game/enemies/spy_bot.hpp"
 #include "game/enemies/walkers.hpp"
 
 namespace game {
@@ -188,6 +190,16 @@ constexpr KindRow kRows[] = {
     {kEnemyTail, "enemy_tail", kEnemyParent, "spr_boss3_cat_body", false, en_tail_hit},
     {kWildBoar, "wild_boar", kEnemyParent, {}, false, enemy1_hit, HitRuns::kEveryHit},
     {kSlime, "slime", kEnemyParent, {}, false, enemy1_hit, HitRuns::kEveryHit},
+    {kGeneratorBase, "generator_base", kEnemyParent},
+    {kGenerator1, "generator1", kGeneratorBase, "spr_generator1", false, generator_hit},
+    {kGenerator2, "generator2", kGeneratorBase, "spr_generator2", false, generator2_hit},
+    {kDropIn, "drop_in"},
+    {kEvFlying1, "ev_flying1", kEnemyParent, "spr_ev_flying1"},
+    {kEnDropship, "en_dropship", kEnemyParent, "spr_en_dropship"},
+    {kEnDropshipAreaL, "en_dropship_area_l"},
+    {kEnDropshipAreaR, "en_dropship_area_r"},
+    {kSnitch, "snitch", kEnemyParent, "spr_snitch_inactive", false, snitch_hit},
+    {kSnitch1, "snitch_1", kSnitch, "spr_snitch_inactive", false, snitch_hit},
 
     // The development rooms.
     {kDevBlock, "dev_block"},

@@ -192,6 +192,19 @@ enum Kind : rt::KindId {
     kEnemyTail = 1733,  // a segment of the cat's tail
     kWildBoar = 1734,
     kSlime = 1735,
+    // Soldier generators (1740..1749).
+    kGeneratorBase = 1740,
+    kGenerator1 = 1741,
+    kGenerator2 = 1742,
+    kDropIn = 1743,     // the picture of a soldier sliding out of a generator; no enemy
+    kEvFlying1 = 1744,  // the small flyer a hatch lets out (a stand-in for now)
+    // The enemy dropship and its area markers (1750..1759).
+    kEnDropship = 1750,
+    kEnDropshipAreaL = 1751,
+    kEnDropshipAreaR = 1752,
+    // The spy bot (1760..1769).
+    kSnitch = 1760,
+    kSnitch1 = 1761,
 
     // The development rooms' kinds (9000..9099).
     kDevBlock = 9000,

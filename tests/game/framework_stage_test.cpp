@@ -440,6 +440,32 @@ TEST(StageSetUp, EscapeInARoomInitRoomPausesOrLeavesButNeverBoth) {
 
 namespace {
 
+// Test builds: Y makes a rifleman at (200, 100) when none is in the room; J catches the spy
+// bot at once.
+TEST(GameControl, TestBuildKeysMakeARiflemanAndCatchTheSpyBot) {
+    Stage s;
+    s.gs.sw.is_test = true;
+    s.enter(stage_room(12, 100, 100, 3));
+    s.h->step();
+    auto press = [&](int key) {
+        s.h->hold(key);
+        s.h->step();
+        s.h->release(key);
+        s.h->step();
+    };
+    press('Y');
+    ASSERT_EQ(s.world().count(game::kEnemy3), 1);
+    const rt::Instance* rifleman = s.world().first(game::kEnemy3);
+    EXPECT_EQ(rifleman->xstart, 200);
+    EXPECT_EQ(rifleman->ystart, 100);
+    press('Y');
+    EXPECT_EQ(s.world().count(game::kEnemy3), 1);
+    s.world().create(game::kSnitch, 300, 60);
+    press('J');
+    EXPECT_EQ(s.world().count(game::kSnitch), 0);
+    press('J');  // nothing left to catch
+}
+
 TEST(GameControl, TestBuildKeysClearTheStageAndJumpToAStage) {
     Stage s;
     s.gs.sw.is_test = true;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/enemies/enemy_base.hpp"
+#include "game/enemies/spy_bot.hpp"
 #include "game/framework/camera.hpp"
 #include "game/framework/inputs.hpp"
 #include "game/framework/save_files.hpp"
@@ -31,6 +32,8 @@ constexpr double kMessageStay = 240;
 constexpr double kZoomStep = 0.02;
 // Life bars are at least this wide; they float this far above the sprite's origin.
 constexpr double kMinLifebarWidth = 16, kLifebarLift = 7;
+// Test builds: where the rifleman key puts its rifleman.
+constexpr double kTestSoldierX = 200, kTestSoldierY = 100;
 // Fire-interval factors by skill.
 constexpr double kFireFactor[3] = {2, 1.4, 1.15};
 
@@ -42,8 +45,8 @@ class GameControl : public rt::Instance {
     void on_step() override;
 };
 
-// Test builds: keys that change the skill, the speed, clear or lose the stage, and jump to a
-// stage. Returns true when the frame's work ends here.
+// Test builds: keys that change the skill, the speed, clear or lose the stage, make a rifleman,
+// catch the spy bot, and jump to a stage. Returns true when the frame's work ends here.
 bool test_keys(rt::World& w, GameControl& gc) {
     GameState& gs = state(w);
     rt::Input& in = w.input();
@@ -66,6 +69,15 @@ bool test_keys(rt::World& w, GameControl& gc) {
     if (in.key_pressed('D')) {
         gs.stage.lives = 0;
         gs.stage.player_hits = 1;
+    }
+    // A rifleman to try things on, when none is in the room.
+    if (in.key_pressed('Y') && !w.any(kEnemy3)) w.create(kEnemy3, kTestSoldierX, kTestSoldierY);
+    // The spy bot caught at once.
+    if (in.key_pressed('J')) {
+        if (auto* bot = static_cast<EnemyParent*>(w.first(kSnitch))) {
+            bot->hits = 1;
+            snitch_hit(*bot, true);
+        }
     }
     // Keypad 1 to 9 on release: first a mission (at most 6), then its stage; 0 clears.
     if (in.key_released(rt::vk::kNumpad0)) gc.test_mission = 0;
