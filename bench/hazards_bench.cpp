@@ -97,6 +97,7 @@ void BM_StepHazardStage(benchmark::State& state) {
     w.create(game::kEnemyParent, 10, 10);  // the stage never clears
     h.step(120);                           // copies made, beams on, crushers cycling
     for (auto _ : state) h.step();
+    state.counters["instances"] = static_cast<double>(w.all_instances().size());
     state.SetLabel("per frame");
 }
 BENCHMARK(BM_StepHazardStage)->Unit(benchmark::kMillisecond);

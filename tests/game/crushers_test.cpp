@@ -56,6 +56,7 @@ TEST(Crushers, TravelIsMeasuredWhateverThePlacementOrder) {
     const Case cases[] = {
         {"vertical, its head pushed into its ceiling", placed(1, "o_crusher", 200, 58), 47, 161,
          48},
+        {"vertical, its head all round its ceiling", placed(1, "o_crusher", 200, 50), 47, 161, 48},
         {"two-sided, its head in its left wall", placed(1, "o_crusher_lr", 70, 120), 65, 319, 64},
         {"one-sided facing right", placed(1, "o_crusher3", 150, 120), 63, 149, 150},
         {"one-sided facing left", placed(1, "o_crusher3", 150, 120, {}, -1), 149, 319, 150},

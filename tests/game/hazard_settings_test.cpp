@@ -41,4 +41,77 @@ TEST(HazardSettings, EverySettingTheRoomsGiveLoadsWithoutAMessage) {
     }
 }
 
+rt::Setting setting(const std::string& target, rt::SettingValue::Type type, double number,
+                    const std::string& text = {}) {
+    rt::Setting s;
+    s.target = target;
+    s.value.type = type;
+    s.value.number = number;
+    s.value.text = text;
+    return s;
+}
+
+TEST(HazardSettings, BadRoomDataIsReportedByFileAndObjectAndPlaysOn) {
+    using T = rt::SettingValue::Type;
+    struct Case {
+        int object;
+        const char* kind;
+        std::vector<rt::Setting> settings;
+        std::vector<const char*> reasons;  // each in one message about this object
+    };
+    const std::vector<Case> cases = {
+        {1, "o_zapper_h_r", {}, {"no pat", "no end piece"}},
+        {2, "o_zapper_move", {}, {"no pat"}},
+        {3, "updown1", {}, {"no pat"}},
+        {4, "o_saw_square1", {}, {"no dir", "no h", "no v"}},
+        {5, "mine2_move", {}, {"no rad", "no spd", "no ang"}},
+        {6, "o_crusher", {setting("seq", T::Number, 0)}, {"seq"}},
+        {7, "o_saw1", {setting("type", T::String, 0, "Q")}, {"unknown saw type 'Q'"}},
+        {8,
+         "o_saw_square1",
+         {setting("dir", T::Number, 0), setting("h", T::Number, -16), setting("v", T::Number, 8)},
+         {"h -16"}},
+        {9,
+         "o_zapper_h_r",
+         {setting("pat", T::String, 0, "1"), setting("zapsprite", T::String, 0, "spr_nothing")},
+         {"zapsprite 'spr_nothing'", "no end piece"}},
+        {10, "o_spinner1", {setting("fireno", T::Number, 0)}, {"fireno"}},
+    };
+    test::GameWorld game;
+    rt::RoomData r;
+    r.id = 79;
+    r.file = "rooms/rm_bad_hazards.tmj";
+    r.width = 640;
+    r.height = 240;
+    rt::RoomLayer l;
+    l.name = "Instances";
+    for (const Case& c : cases) {
+        rt::PlacedInstance p;
+        p.object_id = c.object;
+        p.kind = c.kind;
+        p.x = 20 + 60 * c.object;
+        p.y = 100;
+        p.settings = c.settings;
+        l.instances.push_back(p);
+    }
+    r.layers = {l};
+    game.world().add_room(r);
+    ASSERT_TRUE(game.world().start_room(79));
+    game.step(300);  // plays on with the safe defaults
+    size_t expected = 0;
+    for (const Case& c : cases) {
+        const std::string where =
+            "rooms/rm_bad_hazards.tmj: object " + std::to_string(c.object) + " (" + c.kind + ")";
+        for (const char* reason : c.reasons) {
+            ++expected;
+            bool found = false;
+            for (const std::string& m : game.messages)
+                found = found || (m.find(where) == 0 && m.find(reason) != std::string::npos);
+            EXPECT_TRUE(found) << where << ": " << reason;
+        }
+    }
+    EXPECT_EQ(game.messages.size(), expected);
+    EXPECT_EQ(game.world().count(game::kSaw1), 1);
+}
+
 }  // namespace
