@@ -36,6 +36,7 @@
 #include "game/kind_table.hpp"
 #include "game/player/dropship.hpp"
 #include "game/player/player.hpp"
+#include "game/player/player_teleport.hpp"
 #include "game/stage/crushers.hpp"
 #include "game/stage/movers.hpp"
 #include "game/stage/moving_platforms.hpp"
@@ -46,6 +47,8 @@
 #include "game/stage/saws.hpp"
 #include "game/stage/shooters.hpp"
 #include "game/stage/solids.hpp"
+#include "game/stage/teleports.hpp"
+#include "game/stage/triggers.hpp"
 #include "game/stage/zappers.hpp"
 #include "runtime/audio.hpp"
 #include "runtime/room_loader.hpp"
@@ -91,6 +94,9 @@ bool register_kinds(rt::KindRegistry& kinds, std::string& error) {
     register_hud_kinds(kinds);
     register_prop_kinds(kinds);
     register_moving_platform_kinds(kinds);
+    register_teleport_kinds(kinds);
+    register_player_teleport_kinds(kinds);
+    register_trigger_kinds(kinds);
     standin::register_kinds(kinds);
     accept_unread_settings(kinds);
     check_every_row_bound(kinds);

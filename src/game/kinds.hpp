@@ -119,6 +119,16 @@ enum Kind : rt::KindId {
     kCoin = 1366,           // prop: a spinning coin; nothing collects it
     kPlatMoveBase = 1367,   // what moving platforms are found as
     kPlatMove1 = 1368,
+    kTeleportBase = 1369,  // a teleport pad; the colours differ only in their sprite
+    kTeleportRed = 1370,
+    kTeleportBlue = 1371,
+    kTeleportGreen = 1372,
+    kTeleportPurple = 1373,
+    kTrigBase = 1374,         // a trigger the hero touches
+    kTrigTargetBase = 1375,   // a wall a trigger sets off
+    kTriggerV = 1376,         // the vertical trigger laser
+    kVSlideDoor = 1377,       // the vertical slide door
+    kVSlideDoorOpen1 = 1378,  // the slide door that opens once at most one enemy is left
 
     // Combat (1400..1499): the player's gun 1400..1419, bullets 1420..1439, corpses and the
     // player's damage 1440..1459.

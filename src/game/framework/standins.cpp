@@ -26,7 +26,6 @@ void set_mission_text(GameState&) {}
 void register_kinds(rt::KindRegistry& kinds) {
     bind<Marker>(kinds, kPlayerStart);
     bind<Marker>(kinds, kPlayerStartLeft);
-    bind<Marker>(kinds, kPlayerTeleport);
     bind<Marker>(kinds, kPauseScreen);
     bind<Marker>(kinds, kMobileControls);
 }

@@ -24,8 +24,8 @@ void start_pause(rt::World& world);
 // Mission texts: the tables come later; the mission names and briefings stay empty.
 void set_mission_text(GameState& gs);
 
-// Marker kinds the stage life cycle creates or looks for: the start points, the camera's
-// player-related targets, the pause screen.
+// Marker kinds the stage life cycle creates or looks for: the start points, the pause screen,
+// the touch controls.
 void register_kinds(rt::KindRegistry& kinds);
 
 }  // namespace game::standin

@@ -237,9 +237,9 @@ void register_player_kinds(rt::KindRegistry& kinds) {
 
 namespace {
 
-// Stand-in until the teleport pads exist: there is no pad to stand on.
-bool player_on_teleport_pad(Player&) {
-    return false;
+// Whether the hero stands on (overlaps) any pad.
+bool player_on_teleport_pad(Player& p) {
+    return p.world().place_meeting(p, p.x, p.y, kTeleportBase);
 }
 
 // The player's shot.
