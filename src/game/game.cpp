@@ -49,6 +49,7 @@
 #include "game/stage/solids.hpp"
 #include "game/stage/teleports.hpp"
 #include "game/stage/triggers.hpp"
+#include "game/stage/wall_screens.hpp"
 #include "game/stage/zappers.hpp"
 #include "runtime/audio.hpp"
 #include "runtime/room_loader.hpp"
@@ -97,6 +98,7 @@ bool register_kinds(rt::KindRegistry& kinds, std::string& error) {
     register_teleport_kinds(kinds);
     register_player_teleport_kinds(kinds);
     register_trigger_kinds(kinds);
+    register_wall_screen_kinds(kinds);
     standin::register_kinds(kinds);
     accept_unread_settings(kinds);
     check_every_row_bound(kinds);

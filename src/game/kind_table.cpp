@@ -50,6 +50,7 @@ constexpr KindRow kRows[] = {
     {kTriggerV, "trigger_v", kTrigBase, "spr_lazer_trigger_vert"},
     {kVSlideDoor, "v_slide_door", kTrigTargetBase, "spr_v_slide_door"},
     {kVSlideDoorOpen1, "v_slide_door_open_1", kTrigTargetBase, "spr_v_slide_door_open_1"},
+    {kTv, "tv", rt::kNone, "spr_tv_screen"},
     // Platform pieces.
     {kPlatG1A, "plat_g1_a", kPlatformBase, "spr_plat_g1_a", kFixed},
     {kPlatG1B, "plat_g1_b", kPlatformBase, "spr_plat_g1_b", kFixed},

@@ -129,6 +129,7 @@ enum Kind : rt::KindId {
     kTriggerV = 1376,         // the vertical trigger laser
     kVSlideDoor = 1377,       // the vertical slide door
     kVSlideDoorOpen1 = 1378,  // the slide door that opens once at most one enemy is left
+    kTv = 1379,               // a wall screen
 
     // Combat (1400..1499): the player's gun 1400..1419, bullets 1420..1439, corpses and the
     // player's damage 1440..1459.

@@ -153,7 +153,9 @@ TEST_F(TriggerTest, DoorsWakeTheirSideOnceAndSink) {
         while (!door->destroyed() && steps < 50) {
             game_.step();
             ++steps;
-            if (!door->destroyed()) EXPECT_DOUBLE_EQ(door->y + 8 * door->image_yscale, kFloor);
+            if (!door->destroyed()) {
+                EXPECT_DOUBLE_EQ(door->y + 8 * door->image_yscale, kFloor);
+            }
         }
         EXPECT_EQ(steps, 12) << what;
         EXPECT_FALSE(alerted(600)) << what;  // woken only as it started

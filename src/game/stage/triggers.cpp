@@ -1,6 +1,7 @@
 #include "game/stage/triggers.hpp"
 
 #include "game/enemies/enemy_base.hpp"
+#include "game/framework/state.hpp"
 #include "game/kind_table.hpp"
 #include "game/kinds.hpp"
 #include "runtime/graphics.hpp"
@@ -9,8 +10,6 @@
 namespace game {
 
 namespace {
-
-constexpr double kLadderDepth = 9;  // the depth every stage gives ladders
 
 TriggerId* trigger_id(rt::World& w, rt::Instance& i, double** triggered) {
     if (w.kinds().descends(i.kind, kTrigBase)) {
@@ -70,7 +69,7 @@ void TriggerLaser::on_create() {
         e->sprite_index = ends;
         e->image_index = frame++;
         e->image_speed = 0;
-        e->depth = kLadderDepth - kTriggerEndsAboveLadders;
+        e->depth = state(w).depth_ladder - kTriggerEndsAboveLadders;
     }
 }
 
