@@ -132,6 +132,24 @@ TEST_F(MovingPlatformTest, BoundsAndRail) {
 
 // With the defaults it reaches full speed after 15 frames pushing right; on a track shorter
 // than twice the margin both turning tests hold and the push to the right wins.
+// A room's top speed holds the platform's speed either way; a negative one from a room is
+// read as its size instead of leaving the speed unbounded.
+TEST_F(MovingPlatformTest, TopSpeedFromTheRoom) {
+    for (double maxspeed : {1.0, -1.0, 0.5}) {
+        MovingPlatform* p = enter(track_room(
+            {placed("plat_move1", 200, kTrackY, 1, "maxspeed = " + std::to_string(maxspeed))}));
+        ASSERT_NE(p, nullptr);
+        double fastest = 0;
+        for (int f = 0; f < 800; ++f) {
+            game_.step();
+            fastest = std::max(fastest, std::abs(p->hspd));
+        }
+        EXPECT_DOUBLE_EQ(fastest, std::abs(maxspeed)) << maxspeed;
+        EXPECT_GT(game::moving_platform_left(*p), p->lx + 14) << maxspeed;
+        EXPECT_LT(game::moving_platform_right(*p), p->rx - 14) << maxspeed;
+    }
+}
+
 TEST_F(MovingPlatformTest, EasesToFullSpeedAndTheLeftTestWins) {
     MovingPlatform* p = enter(track_room({placed("plat_move1", 180, kTrackY, 1)}));
     game_.step(14);

@@ -1,6 +1,7 @@
 #include "game/stage/moving_platforms.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/framework/util.hpp"
 #include "game/kind_table.hpp"
@@ -80,7 +81,9 @@ void moving_platform_push(MovingPlatform& p) {
     } else if (moving_platform_right(p) >= p.rx - p.margin) {
         p.dir = -1;
     }
-    p.hspd = std::clamp(p.hspd + p.dir * p.accel, -p.maxspeed, p.maxspeed);
+    // A negative top speed from a room is read as its size.
+    const double top = std::abs(p.maxspeed);
+    p.hspd = std::clamp(p.hspd + p.dir * p.accel, -top, top);
     p.moving = p.hspd;
 }
 

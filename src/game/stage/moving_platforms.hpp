@@ -51,7 +51,8 @@ void moving_platform_bounds(MovingPlatform& p);
 
 // The push: towards the right once the platform's left edge is within `margin` of `lx`,
 // towards the left once its right edge is within `margin` of `rx` (the left test wins when
-// both hold); then `hspd` changes by `accel` that way, held within `maxspeed`, and `moving`
+// both hold); then `hspd` changes by `accel` that way, held within `maxspeed` (a negative
+// one read as its size), and `moving`
 // becomes `hspd`. Turning on the edges, not the x, keeps a platform of any width clear of
 // the walls: each edge turns back more than 14 px inside its bound.
 void moving_platform_push(MovingPlatform& p);
