@@ -51,6 +51,14 @@ class DevHazardsRoom {
     std::vector<std::string>& messages = game_.messages;
 };
 
+// Where the hero is set down in turn (on the floor, left of each station), so that one run
+// meets every station of the room, the hazards' part included, whatever happened before.
+constexpr double kStationStarts[] = {56,   200,  420,  680,  860,  980, 1280,
+                                     1620, 1900, 2150, 2400, 2650, 2860};
+constexpr double kFloorTop = 224;
+constexpr int kFramesPerStation = 380;
+constexpr double kLivesKept = 3;
+
 // The hero runs right firing, jumps now and then and turns back for a while every so often, so
 // he meets the stations, rides and falls, uses pads and dies and is delivered again.
 void scripted_input(DevHazardsRoom& r, int frame) {
@@ -79,6 +87,15 @@ TEST(DevHazardsRoom, PlaysAtEverySkillWithoutMessagesOrPileUps) {
         DevHazardsRoom r(skill);
         size_t most = 0;
         for (int f = 0; f < kPlayFrames; ++f) {
+            if (f % kFramesPerStation == 0) {
+                const size_t n =
+                    static_cast<size_t>(f / kFramesPerStation) % std::size(kStationStarts);
+                if (rt::Instance* hero = r.world().first(game::kPlayer)) {
+                    hero->x = kStationStarts[n];
+                    hero->y = kFloorTop;
+                }
+                r.gs.stage.lives = kLivesKept;  // deaths go on being re-delivered
+            }
             scripted_input(r, f);
             r.game().step();
             most = std::max(most, r.world().all_instances().size());
