@@ -149,12 +149,14 @@ TEST_F(TriggerTest, DoorsWakeTheirSideOnceAndSink) {
         for (rt::Instance* e : world().all(game::kEnemyParent))
             static_cast<game::EnemyParent*>(e)->alert = 0;
         EXPECT_DOUBLE_EQ(door->y, kDoorTop + 4) << what;
+        // Held by handle: a door gone is freed at the end of its frame.
+        const rt::Handle door_id = door->id;
         int steps = 1;
-        while (!door->destroyed() && steps < 50) {
+        while (world().find(door_id) && steps < 50) {
             game_.step();
             ++steps;
-            if (!door->destroyed()) {
-                EXPECT_DOUBLE_EQ(door->y + 8 * door->image_yscale, kFloor);
+            if (const rt::Instance* d = world().find(door_id)) {
+                EXPECT_DOUBLE_EQ(d->y + 8 * d->image_yscale, kFloor);
             }
         }
         EXPECT_EQ(steps, 12) << what;
@@ -182,14 +184,15 @@ TEST_F(TriggerTest, LaserGoesFiveStepsAfterTheHeroLeft) {
            placed("dev_enemy", 720, 20, 3)});
     auto* laser = object<TriggerLaser>(game::kTriggerV, 300);
     ASSERT_NE(laser, nullptr);
+    const rt::Handle laser_id = laser->id;  // a laser gone is freed at the end of its frame
     EXPECT_EQ(world().count(game::kThing), 2);
     rt::Instance* hero = world().create(game::kPlayer, 303, kFloor);
     game_.step(10);
-    ASSERT_FALSE(laser->destroyed());
+    ASSERT_EQ(world().find(laser_id), laser);
     EXPECT_EQ(laser->sprite_index, laser->spr_triggered);
     hero->x = 360;
     int steps = 0;
-    while (!laser->destroyed() && steps < 20) {
+    while (world().find(laser_id) && steps < 20) {
         game_.step();
         ++steps;
     }
