@@ -131,6 +131,36 @@ TEST(EnDropship, SoldiersByEntype) {
     }
 }
 
+// Three dropships of groups 1 to 3 over areas of their own, each dropping its own number of
+// red soldiers (4, 7 and 6) when the player enters its area, and none of another's.
+TEST(EnDropship, GroupsKeepToTheirAreas) {
+    ShipStage s;
+    std::vector<test::PlacedObject> objects;
+    const double numbers[] = {4, 7, 6};
+    for (int g = 1; g <= 3; ++g) {
+        const double x0 = 100 + (g - 1) * 800;
+        const std::string group = "group = " + std::to_string(g);
+        objects.push_back({"en_dropship", x0 + 300, 0,
+                           group + "\nentype = 2\nnumber = " + std::to_string(numbers[g - 1])});
+        objects.push_back({"en_dropship_area_l", x0, kFloorY - 8, group});
+        objects.push_back({"en_dropship_area_r", x0 + 193, 100, group});
+    }
+    ASSERT_TRUE(test::enter_room(s.world(), objects, 2400, 300));
+    rt::Instance* floor = s.world().create(game::kWall1, 0, kFloorY);
+    floor->image_xscale = 2400 / 16;
+    for (int g = 1; g <= 3; ++g) {
+        SCOPED_TRACE(g);
+        s.world().view.x = 0;
+        const int before = s.world().count(game::kEnemy4);
+        game::Player* p = s.player(100 + (g - 1) * 800 + 100);
+        for (int f = 0; f < 400; ++f) s.step();
+        s.world().destroy(p);
+        EXPECT_EQ(s.world().count(game::kEnemy4) - before, numbers[g - 1]);
+        for (rt::Instance* e : s.world().all(game::kEnemy4)) s.world().destroy(e);
+    }
+    EXPECT_TRUE(s.messages().empty());
+}
+
 // Parked, it holds the stage; shots on it take one hit each and flash it; its pictures go
 // with it.
 TEST(EnDropship, ParkedShotAndItsPictures) {

@@ -530,6 +530,33 @@ TEST(RedWalkers, OwnJumpKeepsItsSide) {
     }
 }
 
+// A red soldier sent down a ladder climbs down through the platform at its top and steps off
+// at its foot on the floor of walls, walking on; it does not stay pressed into the floor.
+TEST(RedWalkers, StepsOffAtALaddersFoot) {
+    RifleStage s;
+    s.floor(0, kRoomW);
+    s.platform(150, 250, kFloorY - 64);
+    for (double y = kFloorY - 64; y < kFloorY; y += 16)
+        s.world().create(game::kLadderPiece, 200, y);
+    game::HumanEnemy* e = s.soldier(game::kEnemy4, 200, 1, kFloorY - 64);
+    e->ud_move = 1;
+    e->body.checkladder = 1000;  // no new choice on the way
+    bool climbed = false;
+    for (int f = 0; f < 600; ++f) {
+        s.step();
+        climbed = climbed || e->body.mode == game::MODE_CLIMB;
+        if (climbed && e->body.mode == game::MODE_WALK && e->y == kFloorY) break;
+    }
+    ASSERT_TRUE(climbed);
+    EXPECT_EQ(e->body.mode, game::MODE_WALK);
+    EXPECT_EQ(e->y, kFloorY);
+    EXPECT_EQ(e->ud_move, 0);
+    const double x = e->x;
+    s.step(30);
+    EXPECT_EQ(e->body.mode, game::MODE_WALK);
+    EXPECT_NE(e->x, x);  // walking on
+}
+
 // A calm red soldier walks along a floor of walls and along a platform alike, turning only at
 // the end.
 TEST(RedWalkers, WalksFloorsOfWallsAndPlatforms) {
@@ -638,6 +665,33 @@ TEST(Wake, UnalertedSleepsOnWithItsReloadFrozen) {
         EXPECT_EQ(e->sprite_index, e->body.restspr);
         EXPECT_NE(e->body.restspr, rt::kNone);
     }
+}
+
+// The stage rooms' soldiers at rest (seventeen of the foot soldiers' and walkers' kinds, four of
+// them with default_dir -1) load without a message and sleep until alerted.
+TEST(Wake, RoomsRestingSoldiersLoadAndSleep) {
+    const char* kinds[] = {"enemy1",  "enemy1a",       "enemy3", "enemy3a",      "enemy5",
+                           "enemy5a", "enemy_officer", "enemy4", "walk_spider1", "walk_spider2"};
+    std::vector<test::PlacedObject> objects;
+    for (int i = 0; i < 17; ++i) {
+        std::string settings = "mode = MODE_REST\nhits = 3";
+        if (i < 4) settings += "\ndefault_dir = -1";
+        objects.push_back({kinds[i % 10], 40.0 + i * 44, kFloorY, settings});
+    }
+    RifleStage s;
+    ASSERT_TRUE(test::enter_room(s.world(), objects));
+    s.floor(0, kRoomW);
+    s.step(300);
+    EXPECT_TRUE(s.messages().empty()) << s.messages().front();
+    int resting = 0, left = 0;
+    for (rt::Instance* i : s.world().all(game::kEnemyParent)) {
+        auto* e = dynamic_cast<game::HumanEnemy*>(i);
+        if (!e) continue;
+        resting += e->body.mode == game::MODE_REST ? 1 : 0;
+        left += e->default_dir == -1 ? 1 : 0;
+    }
+    EXPECT_EQ(resting, 17);
+    EXPECT_EQ(left, 4);
 }
 
 // --- Sight ---------------------------------------------------------------------------------

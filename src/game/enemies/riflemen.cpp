@@ -340,6 +340,14 @@ void enemy4_control(HumanEnemy& e) {
     count_down(b.checkladder);
     if (b.enfiring <= 0) {
         b.lr = b.mode == MODE_CLIMB ? 0 : e.dir;
+        // Down at a ladder's foot, on the floor of walls it ends on (it climbs through
+        // platforms): the climb is over, so it steps off along its facing instead of pressing
+        // into the floor for good.
+        if (b.mode == MODE_CLIMB && e.ud_move > 0 &&
+            w.place_meeting(e, e.x, e.y + kLadderFootProbe, kWallParent)) {
+            e.ud_move = 0;
+            b.lr = e.dir;
+        }
         b.ud = e.ud_move;
     }
     if (e.justhit == kFaceOnHit) face(e, st.play_x > e.x ? 1 : -1);

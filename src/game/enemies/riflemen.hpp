@@ -54,6 +54,7 @@ constexpr double kRedWallAhead = 6;     // px ahead a wall turns it
 constexpr double kLadderUp = 5;         // px above the feet a ladder up is looked for
 constexpr double kLadderDown = 9;       // px below the feet a ladder down is looked for
 constexpr double kLadderCheckGap = 16;  // frames between ladder checks
+constexpr double kLadderFootProbe = 1;  // px below the feet a floor ends a climb down
 constexpr double kFaceOnHit = 18;       // `justhit` at which it turns to the player
 constexpr double kCalmClimb = 0.25;     // climbing-speed factor of a calm red soldier
 // The red soldier.
