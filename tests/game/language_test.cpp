@@ -135,6 +135,46 @@ TEST(Language, NoWelshTextCopiesTheEnglishOutsideAShortList) {
     }
 }
 
+// The same for the tables and names, entry by entry: only empty lines, lines of icons alone and
+// the names that read the same in Welsh (TAB, CONTROL, ALT, the F keys and the pad's letters)
+// may match.
+TEST(Language, NoWelshTableEntryCopiesTheEnglishOutsideAShortList) {
+    const std::set<std::string> same_names = {"tab", "control", "alt", "a",  "b", "x",
+                                              "y",   "l1",      "r1",  "l2", "r2"};
+    auto icons_only = [](const std::string& t) {
+        return t.find_first_not_of(" efghino") == std::string::npos;
+    };
+    const nlohmann::json en = shipped(game::kEnglishTextFile);
+    const nlohmann::json cy = shipped(game::kWelshTextFile);
+    auto compare = [&](const std::string& where, const nlohmann::json& e, const nlohmann::json& c,
+                       bool allowed) {
+        if (!e.is_string() || !c.is_string()) return;
+        const std::string a = game::to_capitals(e.get<std::string>());
+        const std::string b = game::to_capitals(c.get<std::string>());
+        if (!allowed && !icons_only(e.get<std::string>())) {
+            EXPECT_NE(a, b) << where;
+        }
+    };
+    for (const char* table : {"story", "end_story", "messages_start", "messages_fail",
+                              "messages_clear", "locations", "skill_help"})
+        for (size_t i = 0; i < en[table].size() && i < cy[table].size(); ++i)
+            compare(std::string(table) + " " + std::to_string(i), en[table][i], cy[table][i],
+                    false);
+    for (size_t m = 0; m < en["missions"].size(); ++m) {
+        for (const char* member : {"name", "boss"})
+            compare("mission " + std::to_string(m + 1) + " " + member, en["missions"][m][member],
+                    cy["missions"][m][member], false);
+        for (size_t t = 0; t < game::kBriefingLines; ++t)
+            compare("mission " + std::to_string(m + 1) + " briefing " + std::to_string(t + 1),
+                    en["missions"][m]["briefing"][t], cy["missions"][m]["briefing"][t], false);
+    }
+    for (const char* names : {"key_names", "button_names"})
+        for (const auto& [id, value] : en[names].items())
+            compare(std::string(names) + " " + id, value, cy[names][id],
+                    same_names.count(id) > 0 || id[0] == 'f');
+    compare("unknown_stage", en["unknown_stage"], cy["unknown_stage"], false);
+}
+
 // Every character of a shipped text is one the fonts' art gives a glyph (the space aside).
 TEST(Language, EveryShippedTextIsDrawable) {
     const std::string inked = "'(),-./0123456789:?ABCDEFGHIJKLMNOPQRSTUVWXYZ_uvwyz{|";
@@ -147,6 +187,35 @@ TEST(Language, EveryShippedTextIsDrawable) {
                     << file << " " << name << " U+" << std::hex << static_cast<unsigned>(c);
             }
         }
+        // The tables as their screens show them: mixed-case lines in capitals, with the icons
+        // and joiner they may hold; the skill help without its style code.
+        std::vector<std::string> lines;
+        for (const char* table : {"story", "end_story", "messages_start", "messages_fail",
+                                  "messages_clear", "locations", "skill_help"})
+            for (const auto& e : j[table]) {
+                std::string t = e.get<std::string>();
+                if (std::string(table) == "skill_help" && !t.empty() &&
+                    std::string("~!#:").find(t[0]) != std::string::npos)
+                    t = t.substr(1);
+                lines.push_back(t == "fff" ? t : game::to_capitals(t));
+            }
+        for (const auto& m : j["missions"]) {
+            lines.push_back(m["name"].get<std::string>());
+            lines.push_back(m["boss"].get<std::string>());
+            for (const auto& b : m["briefing"])
+                lines.push_back(game::to_capitals(b.get<std::string>()));
+        }
+        lines.push_back(j["unknown_stage"].get<std::string>());
+        const std::string icons = "efghint}";
+        for (const std::string& line : lines)
+            for (char32_t c : game::utf8_chars(game::sub_accented(line))) {
+                if (c == U' ') continue;
+                const bool ok =
+                    inked.find(static_cast<char>(c)) != std::string::npos ||
+                    (c < 128 && icons.find(static_cast<char>(c)) != std::string::npos) || c == U'o';
+                EXPECT_TRUE(ok) << file << " \"" << line << "\" U+" << std::hex
+                                << static_cast<unsigned>(c);
+            }
     }
 }
 
@@ -212,6 +281,169 @@ TEST(Language, DamagedFilesReportEachFaultAndFallBack) {
         for (const std::string& p : problems)  // nothing but the damage is reported
             EXPECT_NE(p.find(std::string(c.file) + ": "), std::string::npos) << c.what << ": " << p;
         EXPECT_EQ(t[c.key], c.want) << c.what;
+    }
+}
+
+// Damaged tables, names and banner: each fault is reported with file, table, index and reason;
+// a Welsh gap shows the English entry, and every table keeps its full count.
+TEST(Language, DamagedTablesReportEachFaultAndKeepTheirCounts) {
+    using game::TextTables;
+    struct Case {
+        const char* what;
+        const char* file;
+        std::function<void(nlohmann::json&)> damage;
+        std::function<bool(const TextTables& en, const TextTables& cy)> holds;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"Welsh story line missing", game::kWelshTextFile, [](auto& j) { j["story"][2] = nullptr; },
+         [](const TextTables& en, const TextTables& cy) {
+             return cy.story.size() == 37 && cy.story[2] == en.story[2];
+         },
+         "welsh.json: story: 2: a null, not a string"},
+        {"too few start messages", game::kWelshTextFile,
+         [](auto& j) { j["messages_start"].erase(70); },
+         [](const TextTables& en, const TextTables& cy) {
+             return cy.start_messages.size() == 73 &&
+                    cy.start_messages[72] == en.start_messages[72 % 48];
+         },
+         "welsh.json: messages_start: 72: missing"},
+        {"too many fail messages", game::kEnglishTextFile,
+         [](auto& j) { j["messages_fail"].push_back("ONE MORE_"); },
+         [](const TextTables& en, const TextTables&) { return en.fail_messages.size() == 29; },
+         "english.json: messages_fail: -: 30 entries, not 29"},
+        {"message not a string", game::kEnglishTextFile,
+         [](auto& j) { j["messages_clear"][4] = 7; },
+         [](const TextTables& en, const TextTables&) { return en.clear_messages[4].empty(); },
+         "english.json: messages_clear: 4: a number, not a string"},
+        {"exclamation mark", game::kWelshTextFile,
+         [](auto& j) { j["messages_clear"][0] = "DA IAWN!"; },
+         [](const TextTables&, const TextTables& cy) { return cy.clear_messages[0] == "DA IAWN!"; },
+         "welsh.json: messages_clear: 0: '!' has no cell"},
+        {"letter not an icon", game::kWelshTextFile,
+         [](auto& j) { j["messages_start"][0] = "POB lwc"; },
+         [](const TextTables&, const TextTables&) { return true; },
+         "welsh.json: messages_start: 0: lower-case 'l' draws an icon"},
+        {"message too wide", game::kWelshTextFile,
+         [](auto& j) { j["messages_start"][1] = "MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM"; },
+         [](const TextTables&, const TextTables&) { return true; },
+         "welsh.json: messages_start: 1: 317 px, over the 291 px"},
+        {"icon line lost", game::kEnglishTextFile, [](auto& j) { j["end_story"][37] = "Fin."; },
+         [](const TextTables&, const TextTables&) { return true; },
+         "english.json: end_story: 37: must be the icon line"},
+        {"closing remark", game::kWelshTextFile, [](auto& j) { j["end_story"][38] = "DIWEDD"; },
+         [](const TextTables&, const TextTables&) { return true; },
+         "welsh.json: end_story: 38: must be the closing remark"},
+        {"story too long", game::kEnglishTextFile,
+         [](auto& j) { j["story"][0] = "The year is 2317, and it is raining."; },
+         [](const TextTables&, const TextTables&) { return true; },
+         "english.json: story: 0: 36 characters, over 33"},
+        {"story paragraphs", game::kWelshTextFile, [](auto& j) { j["story"][33] = "Diwedd."; },
+         [](const TextTables&, const TextTables&) { return true; },
+         "welsh.json: story: 33: must be empty"},
+        {"briefing too wide", game::kWelshTextFile,
+         [](auto& j) { j["missions"][0]["briefing"][0] = "MMMMMMMMMMMMMMMMMMMMMMMMM"; },
+         [](const TextTables&, const TextTables&) { return true; },
+         "welsh.json: missions: 1: briefing line 1: ends at x"},
+        {"briefing gap", game::kEnglishTextFile,
+         [](auto& j) { j["missions"][1]["briefing"][4] = "Good luck."; },
+         [](const TextTables&, const TextTables&) { return true; },
+         "english.json: missions: 2: briefing line 5: must be empty"},
+        {"Welsh name missing", game::kWelshTextFile,
+         [](auto& j) { j["missions"][2].erase("name"); },
+         [](const TextTables& en, const TextTables& cy) {
+             return cy.missions[2].name == en.missions[2].name;
+         },
+         "welsh.json: missions: 3: name: missing"},
+        {"Welsh name too wide", game::kWelshTextFile,
+         [](auto& j) { j["missions"][3]["name"] = "MMMMMMMMMMMMMMMMMM"; },
+         [](const TextTables&, const TextTables&) { return true; },
+         "welsh.json: missions: 4: name: 143 px, over the 132 px"},
+        {"boss beside the skill", game::kEnglishTextFile,
+         [](auto& j) { j["keys"]["L_BRUTAL"] = "BRUTAL BRUTAL BRUTAL BRU"; },
+         [](const TextTables&, const TextTables&) { return true; },
+         "english.json: missions: 1: boss: the popup's boss line runs into"},
+        {"skill heading", game::kWelshTextFile, [](auto& j) { j["skill_help"][10] = ":CALED"; },
+         [](const TextTables&, const TextTables&) { return true; },
+         "welsh.json: skill_help: 10: skill 2's heading must read \"ANODD\""},
+        {"skill order", game::kEnglishTextFile,
+         [](auto& j) { j["skill_help"][3] = "#FOR A FIRST GO"; },
+         [](const TextTables&, const TextTables&) { return true; },
+         "english.json: skill_help: 3: must be a description line"},
+        {"place with a space", game::kEnglishTextFile,
+         [](auto& j) { j["locations"][1] = "COLONY 7"; },
+         [](const TextTables&, const TextTables&) { return true; },
+         "english.json: locations: 1: a space"},
+        {"Welsh key name missing", game::kWelshTextFile,
+         [](auto& j) { j["key_names"].erase("escape"); },
+         [](const TextTables&, const TextTables& cy) { return cy.key_names[7] == "Escape"; },
+         "welsh.json: key_names: escape: missing"},
+        {"key name too long", game::kEnglishTextFile,
+         [](auto& j) { j["key_names"]["space"] = "The Long Space Bar Key"; },
+         [](const TextTables&, const TextTables&) { return true; },
+         "english.json: key_names: space: 22 characters, over 18"},
+        {"unknown button", game::kEnglishTextFile, [](auto& j) { j["button_names"]["z"] = "Z"; },
+         [](const TextTables&, const TextTables&) { return true; },
+         "english.json: button_names: z: not a key or button"},
+        {"banner too wide", game::kWelshTextFile,
+         [](auto& j) { j["unknown_stage"] = "PWY WYR BETH"; },
+         [](const TextTables&, const TextTables& cy) { return cy.unknown_stage == "PWY WYR BETH"; },
+         "welsh.json: unknown_stage: -: the banner with it is 404 px"},
+        {"no tables at all", game::kWelshTextFile,
+         [](auto& j) {
+             j = nlohmann::json{{"keys", j["keys"]}};
+         },
+         [](const TextTables& en, const TextTables& cy) {
+             return cy.story == en.story && cy.start_messages.size() == 73 &&
+                    cy.skill_help.size() == 19 && cy.unknown_stage == en.unknown_stage;
+         },
+         "welsh.json: story: -: no list of entries"},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        for (const char* f : {game::kEnglishTextFile, game::kWelshTextFile}) {
+            nlohmann::json j = shipped(f);
+            if (std::string(f) == c.file) c.damage(j);
+            test::put_file(f, j.dump(2));
+        }
+        game::Texts t;
+        t.dir = dir.path().string();
+        const std::vector<std::string> problems = game::load_texts(t, 2);
+        EXPECT_TRUE(any_has(problems, c.problem)) << c.what << ":\n" << joined(problems);
+        for (const std::string& p : problems)
+            EXPECT_NE(p.find(std::string(c.file) + ": "), std::string::npos) << c.what << ": " << p;
+        EXPECT_TRUE(c.holds(t.tables[0], t.tables[1])) << c.what;
+    }
+}
+
+// A name given twice in one object is reported (the parser keeps the last one silently).
+TEST(Language, AMemberGivenTwiceIsReported) {
+    struct Case {
+        const char* after;  // where the second copy goes in the shipped text
+        const char* copy;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"\"keys\": {", "\n    \"L_PLAY\": \"GO\",", "welsh.json: L_PLAY: given twice in keys"},
+        {"\"boss\": \"Y SATHRWR\"", ",\n      \"boss\": \"X\"",
+         "welsh.json: boss: given twice in missions"},
+        {"\"button_names\": {", "\n    \"a\": \"A\",",
+         "welsh.json: a: given twice in button_names"},
+        {"\"language\": \"Cymraeg\",", "\n  \"story\": [],",
+         "welsh.json: story: given twice in (file)"},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        std::string cy = test::read_file(kShipped + "/welsh.json");
+        const size_t at = cy.find(c.after);
+        ASSERT_NE(at, std::string::npos) << c.after;
+        cy.insert(at + std::string(c.after).size(), c.copy);
+        test::put_file(game::kEnglishTextFile, test::read_file(kShipped + "/english.json"));
+        test::put_file(game::kWelshTextFile, cy);
+        game::Texts t;
+        t.dir = dir.path().string();
+        const std::vector<std::string> problems = game::load_texts(t, 2);
+        EXPECT_TRUE(any_has(problems, c.problem)) << c.problem << ":\n" << joined(problems);
     }
 }
 
@@ -290,6 +522,10 @@ TEST(Language, DamagedTextsStillPlay) {
     nlohmann::json cy = shipped(game::kWelshTextFile);
     cy["keys"].erase("L_DESTROY_THEM_ALL");
     cy["keys"]["L_JUST_TWO_LEFT"] = 2;
+    cy.erase("story");
+    cy["missions"] = "none";
+    cy["messages_start"][0] = 3;
+    cy["key_names"] = nlohmann::json::array();
     fs::create_directory("texts");
     test::put_file("texts/english.json", test::read_file(kShipped + "/english.json"));
     test::put_file("texts/welsh.json", cy.dump());
@@ -302,6 +538,9 @@ TEST(Language, DamagedTextsStillPlay) {
     EXPECT_EQ(g.gs.texts[TextKey::L_DESTROY_THEM_ALL], "DESTROY THEM ALL_");
     EXPECT_EQ(g.gs.texts[TextKey::L_JUST_TWO_LEFT], "JUST TWO LEFT_");
     EXPECT_EQ(g.gs.texts[TextKey::L_GET_THE_LAST_ONE], "AM YR UN OLAF_");
+    // The mission table was filled at start-up from the English names the Welsh file lacks.
+    EXPECT_EQ(g.gs.missions.mname[1], "STEEL OUTPOST");
+    EXPECT_EQ(g.gs.missions.draw_missions_smaller, 1);
 }
 
 }  // namespace

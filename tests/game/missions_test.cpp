@@ -22,6 +22,8 @@ struct MissionsFixture : ::testing::Test {
         ASSERT_TRUE(kinds.finalise(err)) << err;
         h = std::make_unique<rt::Headless>(kinds, sprites, 360, 202, false);
         game::bind_state(h->world(), gs);
+        gs.texts.dir = GAME_SOURCE_DIR "/texts";
+        game::load_texts(gs.texts, 1);
     }
 
     // Enters room `id`, adding it first when the world does not have it.
@@ -104,8 +106,8 @@ TEST_F(MissionsFixture, FillingTwiceChangesNothing) {
     EXPECT_EQ(once.mend[6], 1);
     EXPECT_EQ(once.m_snitch_spr[5], 238);
 
-    // A stage in progress with its texts shown: filling the table again (mission select, or
-    // the start-up) leaves them alone.
+    // A stage in progress: filling the table again (mission select, or the start-up) leaves
+    // the stage alone and writes the mission texts afresh from the language in force.
     enter(12);
     ASSERT_TRUE(game::find_my_mission(h->world()));
     gs.missions.mname[2] = "NAME";
@@ -118,9 +120,10 @@ TEST_F(MissionsFixture, FillingTwiceChangesNothing) {
     EXPECT_EQ(gs.missions.m_boss, once.m_boss);
     EXPECT_EQ(gs.missions.m_snitch_spr, once.m_snitch_spr);
     EXPECT_EQ(gs.missions.no_missions, once.no_missions);
-    EXPECT_EQ(gs.missions.mname[2], "NAME");
-    EXPECT_EQ(gs.missions.mgoal[2][6], "GOAL");
-    EXPECT_EQ(gs.missions.m_boss_name[2], "BOSS");
+    EXPECT_EQ(gs.missions.mname[2], once.mname[2]);
+    EXPECT_EQ(gs.missions.mgoal[2][6], once.mgoal[2][6]);
+    EXPECT_EQ(gs.missions.m_boss_name[2], once.m_boss_name[2]);
+    EXPECT_FALSE(once.mname[2].empty());
     EXPECT_TRUE(gs.missions.current_listed);
     EXPECT_EQ(gs.stage.mission_no, "1-5");
 }
@@ -132,6 +135,20 @@ TEST_F(MissionsFixture, AnEmptyTableListsNoRoom) {
     EXPECT_EQ(gs.stage.curr_mission, 1);
     EXPECT_EQ(gs.stage.curr_stage, 1);
     EXPECT_EQ(gs.stage.mission_no, "WHO KNOWS_");
+}
+
+// Outside the campaign the banner's stage text is the language's own: 2 Welsh, else English.
+TEST_F(MissionsFixture, TheBannerOutsideTheCampaignIsInTheLanguageInForce) {
+    game::missions_init(gs);
+    enter(200);
+    for (const auto& [language, banner] : {std::pair{0.0, "WHO KNOWS_"},
+                                           {1.0, "WHO KNOWS_"},
+                                           {2.0, "DDIRGEL_"},
+                                           {3.0, "WHO KNOWS_"}}) {
+        gs.opt.opt_language = language;
+        game::find_my_mission(h->world());
+        EXPECT_EQ(gs.stage.mission_no, banner) << language;
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/framework/key_names.hpp"
+#include "game/framework/language.hpp"
 #include "game/framework/startup.hpp"
 #include "game/framework/state.hpp"
 #include "runtime/headless.hpp"
@@ -409,6 +410,17 @@ TEST(TextStrings, ScrambleFollowsItsGeneratorAndHalvesTheEnds) {
 
 // --- Key and button names -----------------------------------------------------------------
 
+// The names as the shipped language files give them.
+const game::Texts& shipped_texts() {
+    static const game::Texts texts = [] {
+        game::Texts t;
+        t.dir = GAME_SOURCE_DIR "/texts";
+        game::load_texts(t, 1);
+        return t;
+    }();
+    return texts;
+}
+
 TEST(KeyNames, NamesPerLanguage) {
     struct Case {
         int key;
@@ -446,10 +458,10 @@ TEST(KeyNames, NamesPerLanguage) {
     };
     for (const Case& c : cases) {
         for (int language : {0, 1, 3, -4}) {
-            EXPECT_EQ(game::get_key_display(language, c.key), c.english)
+            EXPECT_EQ(game::get_key_display(shipped_texts(), language, c.key), c.english)
                 << "key " << c.key << " language " << language;
         }
-        EXPECT_EQ(game::get_key_display(2, c.key), c.welsh) << "key " << c.key;
+        EXPECT_EQ(game::get_key_display(shipped_texts(), 2, c.key), c.welsh) << "key " << c.key;
     }
 }
 
@@ -468,9 +480,10 @@ TEST(KeyNames, ButtonNamesPerLanguage) {
     };
     for (const Case& c : cases) {
         for (int language : {0, 1, 3}) {
-            EXPECT_EQ(game::get_joypad_display(language, c.button), c.english) << c.button;
+            EXPECT_EQ(game::get_joypad_display(shipped_texts(), language, c.button), c.english)
+                << c.button;
         }
-        EXPECT_EQ(game::get_joypad_display(2, c.button), c.welsh) << c.button;
+        EXPECT_EQ(game::get_joypad_display(shipped_texts(), 2, c.button), c.welsh) << c.button;
     }
 }
 
@@ -478,7 +491,7 @@ TEST(KeyNames, ButtonNamesPerLanguage) {
 TEST(KeyNames, EveryNameDrawsInTheFullFont) {
     for (int language : {1, 2}) {
         for (int key = -2; key < 300; ++key) {
-            const std::string name = game::get_key_display(language, key);
+            const std::string name = game::get_key_display(shipped_texts(), language, key);
             const TextLayout l = game::layout_text_full(0, 0, name, 0, kStyle);
             int spaces = 0;
             for (char32_t c : game::utf8_chars(name)) spaces += c == U' ';

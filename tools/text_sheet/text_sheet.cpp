@@ -208,6 +208,11 @@ int main(int argc, char** argv) {
     bool ok = render(sprites, assets, kChartW, chart_h + 40, 1, chart, out / "font_chart.png");
     ok = render(sprites, assets, kChartW, chart_h + 40, 3, chart, out / "font_chart_3x.png") && ok;
 
+    game::Texts texts[2];
+    for (int lang : {game::kLanguageEnglish, game::kLanguageWelsh}) {
+        texts[lang - 1].dir = assets + "/texts";
+        if (!game::load_texts(texts[lang - 1], lang).empty()) ok = false;  // reported already
+    }
     // Key and button names, by language, in the full font.
     constexpr int kLine = 10, kColW = 190, kPerCol = 40;
     constexpr int kNamesW = kMargin * 2 + 4 * kColW, kNamesH = kMargin * 2 + 16 + kPerCol * kLine;
@@ -232,14 +237,14 @@ int main(int argc, char** argv) {
             // Every named key, then keys shown by their own character, a few of them, and two
             // that have neither (a control code and the code of an accented glyph).
             for (int key = 0; key < 256; ++key) {
-                const std::string name = game::get_key_display(lang, key);
+                const std::string name = game::get_key_display(texts[0], lang, key);
                 if (name != "?" && name != game::to_capitals(one_char(key)))
                     line(std::to_string(key), name);
             }
             for (int key : {65, 90, 48, 57, 59, 126, 7, 124})
-                line(std::to_string(key), game::get_key_display(lang, key));
+                line(std::to_string(key), game::get_key_display(texts[0], lang, key));
             for (int b = 32769; b <= 32778; ++b)
-                line(std::to_string(b), game::get_joypad_display(lang, b));
+                line(std::to_string(b), game::get_joypad_display(texts[0], lang, b));
         }
     };
     ok = render(sprites, assets, kNamesW, kNamesH, 1, names, out / "key_names.png") && ok;
@@ -249,11 +254,6 @@ int main(int argc, char** argv) {
     constexpr int kKeyLine = 10, kDoubleLine = 18, kNameW = 216, kTextW = 300;
     constexpr int kKeysW = kMargin * 2 + 2 * (kNameW + kTextW);
     constexpr int kKeysH = kMargin * 2 + 16 + game::kTextKeyCount * kKeyLine + kDoubleLine;
-    game::Texts texts[2];
-    for (int lang : {game::kLanguageEnglish, game::kLanguageWelsh}) {
-        texts[lang - 1].dir = assets + "/texts";
-        if (!game::load_texts(texts[lang - 1], lang).empty()) ok = false;  // reported already
-    }
     auto keys = [&](rt::World& w) {
         rt::Graphics* g = w.graphics();
         g->set_colour(kBackground);

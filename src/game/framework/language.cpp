@@ -111,16 +111,45 @@ std::optional<TextKey> text_key_of(std::string_view name) {
     return std::nullopt;
 }
 
-LanguageFile parse_language_file(std::string_view file, std::string_view json,
+LanguageFile parse_language_file(std::string_view file, std::string_view json, double language,
                                  std::vector<std::string>& problems) {
     LanguageFile out;
-    const nlohmann::json j = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
+    // The parser keeps the last of two members of the same name: each object's names are
+    // watched as they come so a second one is reported.
+    struct Scope {
+        std::string name;
+        std::vector<std::string> members;
+    };
+    std::vector<Scope> scopes;
+    std::string last_member = "(file)";
+    const nlohmann::json::parser_callback_t watch = [&](int, nlohmann::json::parse_event_t event,
+                                                        nlohmann::json& parsed) {
+        using Event = nlohmann::json::parse_event_t;
+        if (event == Event::object_start) {
+            scopes.push_back({scopes.empty() ? std::string("(file)") : last_member, {}});
+        } else if (event == Event::object_end) {
+            if (!scopes.empty()) scopes.pop_back();
+        } else if (event == Event::key && !scopes.empty()) {
+            const std::string name = parsed.get<std::string>();
+            std::vector<std::string>& seen = scopes.back().members;
+            if (std::find(seen.begin(), seen.end(), name) != seen.end()) {
+                add(problems, file, name,
+                    "given twice in " + scopes.back().name + "; the last one is kept");
+            } else {
+                seen.push_back(name);
+            }
+            last_member = name;
+        }
+        return true;
+    };
+    const nlohmann::json j = nlohmann::json::parse(json.begin(), json.end(), watch, false);
     if (j.is_discarded()) {
         add(problems, file, "(file)", "not valid JSON; no text read");
         return out;
     }
     if (!j.is_object() || !j.contains("keys") || !j["keys"].is_object()) {
         add(problems, file, "keys", "no object of keys; no text read");
+        if (j.is_object()) out.tables = read_tables(file, j, language, problems);
         return out;
     }
     for (const auto& [name, value] : j["keys"].items()) {
@@ -142,10 +171,12 @@ LanguageFile parse_language_file(std::string_view file, std::string_view json,
             const bool counted = j["keys"].contains(kTextKeyNames[i]);
             if (!counted) add(problems, file, kTextKeyNames[i], "missing");
         }
+    out.tables = read_tables(file, j, language, problems);
     return out;
 }
 
-LanguageFile read_language_file(const std::string& path, std::vector<std::string>& problems) {
+LanguageFile read_language_file(const std::string& path, double language,
+                                std::vector<std::string>& problems) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         add(problems, path, "(file)", "cannot be read; no text read");
@@ -153,7 +184,7 @@ LanguageFile read_language_file(const std::string& path, std::vector<std::string
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return parse_language_file(path, text.str(), problems);
+    return parse_language_file(path, text.str(), language, problems);
 }
 
 std::array<std::string, kTextKeyCount> merge_language(std::string_view file,
@@ -198,13 +229,22 @@ std::vector<std::string> load_texts(Texts& texts, double language) {
     std::vector<std::string> problems;
     const std::string dir =
         texts.dir.empty() || texts.dir.back() == '/' ? texts.dir : texts.dir + "/";
-    const LanguageFile english = read_language_file(dir + kEnglishTextFile, problems);
-    if (language == kLanguageWelshValue) {
-        const LanguageFile welsh = read_language_file(dir + kWelshTextFile, problems);
-        texts.text = merge_language(dir + kWelshTextFile, english, &welsh, problems);
-    } else {
-        texts.text = merge_language(dir + kEnglishTextFile, english, nullptr, problems);
-    }
+    const std::string english_path = dir + kEnglishTextFile;
+    const std::string welsh_path = dir + kWelshTextFile;
+    const LanguageFile english = read_language_file(english_path, kLanguageEnglish, problems);
+    const LanguageFile welsh = read_language_file(welsh_path, kLanguageWelsh, problems);
+    const auto english_keys = merge_language(english_path, english, nullptr, problems);
+    const auto welsh_keys = merge_language(welsh_path, english, &welsh, problems);
+    auto table_keys = [](const std::array<std::string, kTextKeyCount>& keys) {
+        auto at = [&](TextKey k) { return keys[static_cast<size_t>(k)]; };
+        return TableKeys{{at(TextKey::L_EASY), at(TextKey::L_NORMAL), at(TextKey::L_BRUTAL)},
+                         at(TextKey::L_MISSION)};
+    };
+    texts.tables[0] =
+        merge_tables(english_path, english.tables, nullptr, table_keys(english_keys), problems);
+    texts.tables[1] =
+        merge_tables(welsh_path, english.tables, &welsh.tables, table_keys(welsh_keys), problems);
+    texts.text = language == kLanguageWelshValue ? welsh_keys : english_keys;
     for (const std::string& p : problems) std::fprintf(stderr, "texts: %s\n", p.c_str());
     return problems;
 }

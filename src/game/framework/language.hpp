@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/framework/text_tables.hpp"
+
 namespace game {
 
 struct GameState;
@@ -81,27 +83,36 @@ struct Texts {
     // texts folder), so a state never loaded reads every key as empty.
     std::string dir;
     std::array<std::string, kTextKeyCount> text{};
+    // The longer texts of both languages (English, then Welsh with its gaps from English), which
+    // the fillers copy by the language in force when they run.
+    std::array<TextTables, 2> tables{};
     // Run as every load by set_language_text begins; empty in the game (tests watch with it
     // what the options file holds by then).
     std::function<void()> before_load;
 
     const std::string& operator[](TextKey key) const { return text[static_cast<size_t>(key)]; }
     std::string& operator[](TextKey key) { return text[static_cast<size_t>(key)]; }
+    // The tables of a language: 2 Welsh, any other value English.
+    const TextTables& tables_of(double language) const { return tables[language == 2 ? 1 : 0]; }
 };
 
-// One language file as read: every key's text where the file gives a usable one.
+// One language file as read: every key's text where the file gives a usable one, and its tables.
 struct LanguageFile {
     std::array<std::optional<std::string>, kTextKeyCount> text{};
+    ReadTables tables;
 };
 
-// Reads a language file's JSON text. `file` names it in the problems, which are appended to
-// `problems` one a line ("english.json: L_PLAY: not a string"). A key with a problem of its
-// value (not a string) is left out; a text with a character without a cell, or over its
-// limit, is kept as it is (the fonts draw nothing for such a character) and reported.
-LanguageFile parse_language_file(std::string_view file, std::string_view json,
+// Reads the JSON text of the language file of `language` (its tables' shape). `file` names it
+// in the problems, which are appended to `problems` one a line ("english.json: L_PLAY: not a
+// string"). A key with a problem of its value (not a string) is left out; a text with a
+// character without a cell, or over its limit, is kept as it is (the fonts draw nothing for
+// such a character) and reported. A member given twice in one object is reported; the last
+// one given is kept.
+LanguageFile parse_language_file(std::string_view file, std::string_view json, double language,
                                  std::vector<std::string>& problems);
 // The same for the file at `path`; a missing or unreadable file gives no key and one problem.
-LanguageFile read_language_file(const std::string& path, std::vector<std::string>& problems);
+LanguageFile read_language_file(const std::string& path, double language,
+                                std::vector<std::string>& problems);
 
 // The texts of a language from its file and the English one (`welsh` null for English): Welsh
 // gaps take the English text, English gaps stay empty. Then reports, under `file`, the texts
@@ -113,7 +124,8 @@ std::array<std::string, kTextKeyCount> merge_language(std::string_view file,
                                                       std::vector<std::string>& problems);
 
 // Reads the texts of `language` (2 Welsh, any other value English) from `texts.dir` into
-// `texts`. Returns the problems found, each also reported on standard error.
+// `texts`, and the tables of both languages. Returns the problems found, each also reported on
+// standard error.
 std::vector<std::string> load_texts(Texts& texts, double language);
 
 // Loads the interface texts of `opt_language` (start-up, after the options; every change).

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/framework/state.hpp"
+#include "game/framework/text_tables.hpp"
 
 namespace game {
 
@@ -40,9 +41,6 @@ constexpr std::array<StageRow, kMissionCount> kStageMusic{{
     {62, 58, 55, 56, 57, 59, 60, 61, 54},
 }};
 
-// The banner of a room that no mission lists.
-constexpr const char* kUnknownStageBanner = "WHO KNOWS_";
-
 }  // namespace
 
 void missions_init(GameState& gs) {
@@ -54,8 +52,7 @@ void missions_init(GameState& gs) {
         t.m_snitch_spr[m] = kSpyBotSprites[m - 1];
     }
     t.no_missions = kMissionCount;
-    // Note for the lead: the mission names, briefings and boss names of the current language
-    // are filled here by set_mission_text once the language tables exist.
+    set_mission_text(gs);
     missions_init_music(gs);
 }
 
@@ -73,7 +70,7 @@ bool find_my_mission(rt::World& world) {
     StageState& st = gs.stage;
     st.curr_mission = 0;
     st.curr_stage = 0;
-    st.mission_no = kUnknownStageBanner;
+    st.mission_no = gs.texts.tables_of(gs.opt.opt_language).unknown_stage;
     const int missions = std::min(t.no_missions, kMissionCount);
     const rt::RoomId room = world.room();
     for (int m = 1; m <= missions; ++m) {

@@ -36,10 +36,13 @@ struct MissionTable {
     PerStage<int> rm_music{};                 // the music track of each mission and stage
     int no_missions = 0;
 
-    // Mission texts in the current language (filled with the language tables).
+    // Mission texts in the language in force when the table was last filled (set_mission_text):
+    // names, briefing lines 1 to 6, boss titles, and 1 where mission select draws the names in
+    // the small proportional font (Welsh), else 0.
     PerMission<std::string> mname;
     PerMission<std::array<std::string, kBriefingLines + 1>> mgoal;
     PerMission<std::string> m_boss_name;
+    int draw_missions_smaller = 0;
 
     // Whether the room of the stage being played is one of the campaign's stages (set by
     // find_my_mission). A room that no mission lists is played as mission 1, stage 1, but its
@@ -47,9 +50,10 @@ struct MissionTable {
     bool current_listed = false;
 };
 
-// Fills the stage rooms, end rooms, boss stages, spy-bot sprites and the mission count, then
-// the music of every stage. Only writes the fixed tables, so calling it again (at start-up and
-// each time mission select opens) changes nothing; the texts and current_listed are left alone.
+// Fills the stage rooms, end rooms, boss stages, spy-bot sprites and the mission count, the
+// mission texts of the language in force, then the music of every stage. Run at start-up
+// (after the texts are loaded) and each time mission select opens, so the texts follow a
+// language change; current_listed is left alone.
 void missions_init(GameState& gs);
 
 // Fills the music track of every mission and stage.
@@ -57,7 +61,8 @@ void missions_init_music(GameState& gs);
 
 // Sets curr_mission, curr_stage and mission_no of the stage state from the world's current
 // room, looked up in the mission table. A room that no mission lists gives mission 1, stage 1
-// and the banner "WHO KNOWS_". Returns whether the room is listed (also kept in
+// and the banner's stage text of the language in force (the language files' "unknown_stage").
+// Returns whether the room is listed (also kept in
 // current_listed). Relies on the table being filled (an empty table lists no room).
 bool find_my_mission(rt::World& world);
 

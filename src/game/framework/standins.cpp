@@ -21,7 +21,6 @@ void popup_init_gameover(rt::World& world) {
     state(world).stage.showLives = 0;
 }
 void start_pause(rt::World&) {}
-void set_mission_text(GameState&) {}
 
 void register_kinds(rt::KindRegistry& kinds) {
     bind<Marker>(kinds, kPlayerStart);

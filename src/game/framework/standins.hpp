@@ -21,9 +21,6 @@ void popup_init_gameover(rt::World& world);
 // Pause screen: not built yet, so a pause request is not taken up.
 void start_pause(rt::World& world);
 
-// Mission texts: the tables come later; the mission names and briefings stay empty.
-void set_mission_text(GameState& gs);
-
 // Marker kinds the stage life cycle creates or looks for: the start points, the pause screen,
 // the touch controls.
 void register_kinds(rt::KindRegistry& kinds);

@@ -13,11 +13,6 @@ namespace game {
 
 namespace {
 constexpr int kTitleMusic = 52;
-// Glyph widths in pixels of the small font: every character up to code 125 (icons included) is
-// 6 px wide except these (index = code - 39, width).
-constexpr int kFontDefaultWidth = 6;
-constexpr int kFontWidths[][2] = {{0, 4},  {7, 4},  {10, 4}, {34, 4}, {52, 4}, {35, 5},
-                                  {37, 5}, {38, 7}, {47, 7}, {48, 7}, {49, 7}};
 }  // namespace
 
 void init_globals(GameState& gs) {
@@ -36,8 +31,7 @@ void init_globals(GameState& gs) {
     gs.depth_v_launcher = 8;
     gs.depth_ladder = 9;
     gs.input.joy_pad = -1;
-    gs.f7w.fill(kFontDefaultWidth);
-    for (const auto& w : kFontWidths) gs.f7w[w[0]] = w[1];
+    gs.f7w = small_font_widths();
     gs.demo_m = {0, 1, 2, 1, 3};
     gs.demo_s = {0, 1, 1, 3, 3};
     gs.demo_n = 0;

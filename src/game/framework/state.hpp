@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "game/framework/gun_state.hpp"
 #include "game/framework/inputs.hpp"
@@ -146,6 +147,9 @@ struct GameState {
     GunState gun;  // the player's beam colour cycle  // the player's intents this frame, for the
                    // parts that read them
     MissionTable missions;
+    // Mission select's skill help (mission_skill_desc_set): its lines and how many there are.
+    std::vector<std::string> text_skills;
+    int text_skills_c = 0;
     Screen screen;
     PublishedView view;
     StageState stage;

@@ -9,6 +9,12 @@ namespace game {
 
 namespace {
 
+// Glyph widths in pixels of the small font: every character up to code 125 (icons included) is
+// 6 px wide except these (index = code - 39, width).
+constexpr int kFontDefaultWidth = 6;
+constexpr int kFontWidths[][2] = {{0, 4},  {7, 4},  {10, 4}, {34, 4}, {52, 4}, {35, 5},
+                                  {37, 5}, {38, 7}, {47, 7}, {48, 7}, {49, 7}};
+
 // Pixels the pen moves per character.
 constexpr double kCellAdvance = 8;         // the 8 by 8 and full fonts
 constexpr double kBlackAdvance = 10;       // the black font
@@ -172,6 +178,13 @@ std::string map_chars(std::string_view text, const Accent (&table)[N], bool asci
 }
 
 }  // namespace
+
+SmallFontWidths small_font_widths() {
+    SmallFontWidths w{};
+    w.fill(kFontDefaultWidth);
+    for (const auto& fw : kFontWidths) w[static_cast<size_t>(fw[0])] = fw[1];
+    return w;
+}
 
 // --- Layouts ------------------------------------------------------------------------------
 

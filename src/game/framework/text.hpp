@@ -44,6 +44,8 @@ inline constexpr int kSmallFontCells = kFontLastCode - kFontFirstCode + 1;
 
 // Advance widths less one of the small proportional font, by code - 39 (filled at start-up).
 using SmallFontWidths = std::array<int, kSmallFontCells>;
+// The small font's widths as its art draws them (the start-up keeps a copy in the game state).
+SmallFontWidths small_font_widths();
 
 enum TextAlign : int { kAlignLeft = 0, kAlignCentre = 1, kAlignRight = 2 };
 
