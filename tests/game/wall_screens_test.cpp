@@ -91,7 +91,8 @@ TEST_F(WallScreenTest, SizeDecidesThePictures) {
 }
 
 // In every picture, tears included, each part of a sprite drawn lies inside that sprite, and
-// lands inside the screen: a tear's shifted rows are cut off at its right edge.
+// lands inside the screen: a tear's shifted rows are cut off at its right edge. The tinted
+// background fills the screen's width also where the screen is wider than the background.
 TEST_F(WallScreenTest, PartDrawsStayInsideTheSpriteAndTheScreen) {
     std::vector<WallScreen*> tvs = enter({{4, 4}, {6, 4}, {2, 1}});
     std::vector<Call> calls;
@@ -117,6 +118,15 @@ TEST_F(WallScreenTest, PartDrawsStayInsideTheSpriteAndTheScreen) {
             }
             calls.clear();
             game_.step();
+            // The background covers each screen's whole width, however narrow it is.
+            for (const WallScreen* tv : tvs) {
+                double covered = 0;
+                for (const Call& c : calls)
+                    if (c.kind == Call::Kind::kPart && c.sprite == tv->back_spr && c.x >= tv->x &&
+                        c.x < tv->x + tv->tot_width)
+                        covered += c.w;
+                ASSERT_DOUBLE_EQ(covered, tv->tot_width) << "screen at " << tv->x;
+            }
             for (const Call& c : calls) {
                 if (c.kind != Call::Kind::kPart) continue;
                 const rt::SpriteInfo* s = world().sprites().get(c.sprite);

@@ -321,7 +321,7 @@ void draw_background(WallScreen& tv, rt::Graphics& g) {
     if (tv.back_w <= 0) return;
     // From the drift's column to the background's end, then from its start again, as often as
     // a screen wider than the background needs.
-    double from = tv.back_x, at = 0;
+    double from = std::floor(tv.back_x), at = 0;
     while (at < tv.tot_width) {
         const double dw = std::min(tv.back_w - from, tv.tot_width - at);
         if (dw <= 0) {
