@@ -1,7 +1,8 @@
 #!/bin/sh
 # Writes pictures of the game's texts, headless: the font chart (every cell and its code, at 1x
-# and 3x), every key and gamepad button name and every interface text per language, drawn as
-# the game draws them.
+# and 3x), every key and gamepad button name, every interface text and every table entry (story,
+# end story, mission texts, skill help, the banner outside the campaign, popup messages and
+# senders) per language, drawn as the game draws them.
 #   scripts/text_sheet.sh [DIR]     default: out/texts/
 # Builds the game in $BUILD_DIR (default build-texts) first.
 set -eu

@@ -487,6 +487,18 @@ TEST(KeyNames, ButtonNamesPerLanguage) {
     }
 }
 
+// A named key or button that no language file names shows "?", never its code as a character
+// (F1's code is that of "p"); an unnamed key still shows its own character.
+TEST(KeyNames, ANameNoFileGivesShowsAQuestionMark) {
+    const game::Texts none;
+    for (double language : {1.0, 2.0}) {
+        EXPECT_EQ(game::get_key_display(none, language, 112), "?");
+        EXPECT_EQ(game::get_key_display(none, language, 8), "?");
+        EXPECT_EQ(game::get_key_display(none, language, 65), "A");
+        EXPECT_EQ(game::get_joypad_display(none, language, 32769), "?");
+    }
+}
+
 // Every name the controls screens can be given draws in the full font, letter for letter.
 TEST(KeyNames, EveryNameDrawsInTheFullFont) {
     for (int language : {1, 2}) {

@@ -6,7 +6,10 @@
 // and in Welsh, drawn in the full font as the controls screens draw them; interface_texts.png
 // and interface_texts_2x.png: every interface text key in English and in Welsh, labelled, in the
 // look its screen draws it with; text_looks.png and text_looks_3x.png: every text look once on
-// the 360x202 screen.
+// the 360x202 screen; tables_LANGUAGE_stories, _missions and _popups (1x and 2x): every table
+// entry of the language in its screen's look and place on a strip of the 360-px screen, the
+// screen's edges and the line's limit marked.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -17,6 +20,7 @@
 #include "game/framework/startup.hpp"
 #include "game/framework/state.hpp"
 #include "game/framework/text.hpp"
+#include "game/framework/text_tables.hpp"
 #include "runtime/headless.hpp"
 #include "runtime/sprite.hpp"
 
@@ -318,5 +322,199 @@ int main(int argc, char** argv) {
     };
     ok = render(sprites, assets, kScreenW, kScreenH, 3, looks, out / "text_looks_3x.png") && ok;
     ok = render(sprites, assets, kScreenW, kScreenH, 1, looks, out / "text_looks.png") && ok;
+    // Every table entry per language, each in its screen's look and place: a strip of the
+    // 360-px screen (its edges and the line's limit marked) with the entry's index on the left.
+    constexpr int kIndexW = 40, kStripW = 360, kColumnW = kIndexW + kStripW + kMargin;
+    constexpr int kRowH = 10, kPageRows = 80;
+    const rt::Rgb kStrip{20, 18, 30}, kEdge{90, 84, 110}, kLimit{160, 40, 60};
+    struct Row {
+        std::string label;
+        int height;
+        std::function<void(rt::World&, double, double)> draw;  // the strip's left and top
+    };
+    // Lays rows out in columns of kPageRows rows and writes the picture.
+    auto page = [&](const std::string& title, const std::vector<Row>& rows,
+                    const std::string& file) {
+        std::vector<std::pair<int, int>> at;  // column, y of each row
+        int column = 0, y = kMargin + 16, bottom = y;
+        for (const Row& r : rows) {
+            if (y + r.height > kMargin + 16 + kPageRows * kRowH) {
+                ++column;
+                y = kMargin + 16;
+            }
+            at.push_back({column, y});
+            y += r.height;
+            bottom = std::max(bottom, y);
+        }
+        const int w = kMargin * 2 + (column + 1) * kColumnW, h = bottom + kMargin;
+        auto paint = [&](rt::World& world) {
+            rt::Graphics* g = world.graphics();
+            g->set_colour(kBackground);
+            g->draw_rectangle(0, 0, w, h, false);
+            game::draw_layout(
+                world, game::layout_text(kMargin, kMargin, title, 0, game::TextStyle{kHeading, 1}));
+            for (size_t i = 0; i < rows.size(); ++i) {
+                const double x = kMargin + at[i].first * kColumnW, top = at[i].second;
+                g->set_colour(kStrip);
+                g->draw_rectangle(x + kIndexW, top, x + kIndexW + kStripW - 1,
+                                  top + rows[i].height - 2, false);
+                game::draw_layout(world,
+                                  game::layout_text_7(x, top + 1, rows[i].label, 0, widths, label));
+                rows[i].draw(world, x + kIndexW, top + 1);
+            }
+        };
+        return render(sprites, assets, w, h, 1, paint, out / file) &&
+               render(sprites, assets, w, h, 2, paint,
+                      out / (file.substr(0, file.size() - 4) + "_2x.png"));
+    };
+    auto mark = [&](rt::World& world, double x, double top, int height, rt::Rgb colour) {
+        rt::Graphics* g = world.graphics();
+        g->set_colour(colour);
+        g->draw_rectangle(x, top - 1, x, top + height - 3, false);
+    };
+    const char* kLanguageNames[] = {"ENGLISH", "WELSH"};
+    for (int lang : {game::kLanguageEnglish, game::kLanguageWelsh}) {
+        game::GameState shown;
+        shown.texts = texts[lang - 1];
+        shown.opt.opt_language = lang;
+        const game::TextTables& t = shown.texts.tables_of(lang);
+        const std::string name = lang == game::kLanguageWelsh ? "welsh" : "english";
+        const std::string heading = kLanguageNames[lang - 1];
+        std::vector<Row> rows;
+        auto title_row = [&](const std::string& text) {
+            rows.push_back(
+                {"", 14, [text](rt::World& w, double x, double y) {
+                     game::draw_text(w, x + 2, y + 2, text, 0, game::TextStyle{kHeading, 1});
+                 }});
+        };
+        // The stories: 8 by 8 white, centred on the screen, in capitals (the end story's icon
+        // line as written).
+        std::vector<std::string> lines;
+        int l = 0, line = 0, noconvert = -1;
+        game::set_story(shown, lines, l, line);
+        title_row("STORY");
+        for (int i = 0; i < l; ++i) {
+            const std::string s = game::to_capitals(lines[static_cast<size_t>(i)]);
+            rows.push_back({std::to_string(i), kRowH, [s](rt::World& w, double x, double y) {
+                                game::draw_text(w, x + 180, y, s, 1, game::TextStyle{});
+                            }});
+        }
+        lines.clear();
+        l = 0;
+        game::set_end_story(shown, lines, l, noconvert);
+        title_row("END STORY");
+        for (int i = 0; i < l; ++i) {
+            const std::string& raw = lines[static_cast<size_t>(i)];
+            const std::string s = i == noconvert ? raw : game::to_capitals(raw);
+            rows.push_back({std::to_string(i), kRowH, [s](rt::World& w, double x, double y) {
+                                game::draw_text(w, x + 180, y, s, 1, game::TextStyle{});
+                            }});
+        }
+        bool ok_page = page(heading + " STORIES", rows, "tables_" + name + "_stories.png");
+        ok = ok_page && ok;
+
+        // Mission select and the boss popup: the name under its entry (yellow, x 20, its
+        // limit at 152), the briefing in the panel (x 170, ending by 350), the boss title in
+        // red between the quote icons in the popup's line.
+        rows.clear();
+        game::missions_init(shown);
+        const game::MissionTable& mt = shown.missions;
+        const rt::Rgb yellow{255, 255, 0};
+        for (int m = 1; m <= game::kMissionCount; ++m) {
+            title_row("MISSION " + std::to_string(m));
+            const std::string mname = mt.mname[m];
+            const bool smaller = mt.draw_missions_smaller == 1;
+            rows.push_back({"NAME", kRowH, [&, mname, smaller](rt::World& w, double x, double y) {
+                                if (smaller) {
+                                    game::draw_text_7(w, x + 20, y, mname, 0, widths, {yellow, 1});
+                                } else {
+                                    game::draw_text(w, x + 20, y, mname, 0, {yellow, 1});
+                                }
+                                mark(w, x + 152, y, kRowH, kLimit);
+                            }});
+            for (int i = 1; i <= game::kBriefingLines; ++i) {
+                const std::string s = game::to_capitals(mt.mgoal[m][static_cast<size_t>(i)]);
+                rows.push_back(
+                    {"LINE " + std::to_string(i), kRowH, [&, s](rt::World& w, double x, double y) {
+                         mark(w, x + 160, y, kRowH, kEdge);
+                         game::draw_text_7(w, x + 170, y, s, 0, widths, white);
+                         mark(w, x + 351, y, kRowH, kLimit);
+                     }});
+            }
+            const std::string boss = "c" + mt.m_boss_name[m] + "d";
+            const std::string skill = texts[lang - 1][game::TextKey::L_BRUTAL];
+            rows.push_back({"BOSS", kRowH, [&, boss, skill](rt::World& w, double x, double y) {
+                                game::draw_text_sz(w, x + 3, y, boss, 0, 1, {shown.col_red, 1});
+                                game::draw_text_sz(w, x + 294, y, skill, 2, 1, {shown.col_red, 1});
+                                mark(w, x + 300, y, kRowH, kLimit);
+                            }});
+        }
+        // The skill help as the panel shows it with SKILL focused, every heading marked.
+        title_row("SKILL HELP");
+        game::mission_skill_desc_set(shown);
+        for (int i = 0; i < shown.text_skills_c; ++i) {
+            std::string s = shown.text_skills[static_cast<size_t>(i)];
+            rt::Rgb colour = rt::kWhite;
+            if (!s.empty()) {
+                const char code = s[0];
+                if (code == '~') colour = shown.col_blue;
+                if (code == '!') colour = shown.col_green;
+                if (code == '#') colour = shown.col_orange;
+                if (code == ':') colour = shown.col_red;
+                if (colour != rt::kWhite) {
+                    s = s.substr(1);
+                    if (code != '~' && s.find(" ]") == std::string::npos) s += " ]";
+                }
+            }
+            rows.push_back({s.empty() ? "" : std::to_string(i), s.empty() ? 5 : kRowH,
+                            [&, s, colour](rt::World& w, double x, double y) {
+                                game::draw_text_7(w, x + 170, y, s, 0, widths, {colour, 1});
+                                mark(w, x + 351, y, kRowH, kLimit);
+                            }});
+        }
+        // The stage banner outside the campaign, at double size from x 4.
+        title_row("BANNER");
+        const std::string banner =
+            ">" + texts[lang - 1][game::TextKey::L_MISSION] + " " + t.unknown_stage + "[";
+        rows.push_back({"", 18, [banner](rt::World& w, double x, double y) {
+                            game::draw_text_double(w, x + 4, y, banner, 0, game::TextStyle{});
+                        }});
+        ok = page(heading + " MISSIONS", rows, "tables_" + name + "_missions.png") && ok;
+
+        // The popups: each message between the quote icons and a sender line, right-aligned 6
+        // px inside the 300-px band (the small font over 34 characters).
+        rows.clear();
+        auto popup_row = [&](const std::string& label_text, const std::string& s) {
+            rows.push_back({label_text, kRowH, [&, s](rt::World& w, double x, double y) {
+                                if (game::text_length(s) > 34) {
+                                    game::draw_text_7(w, x + 294, y, s, 2, widths, white);
+                                } else {
+                                    game::draw_text_sz(w, x + 294, y, s, 2, 1, white);
+                                }
+                                mark(w, x + 3, y, kRowH, kLimit);
+                                mark(w, x + 300, y, kRowH, kEdge);
+                            }});
+        };
+        std::vector<std::string> msg;
+        int m = 0;
+        struct Fill {
+            const char* title;
+            void (*fill)(const game::GameState&, std::vector<std::string>&, int&);
+        };
+        const Fill fills[] = {{"START MESSAGES", game::set_messages_goodluck},
+                              {"GAME-OVER MESSAGES", game::set_messages_fail},
+                              {"CLEAR MESSAGES", game::set_messages_clear}};
+        for (const Fill& f : fills) {
+            title_row(f.title);
+            f.fill(shown, msg, m);
+            for (int i = 0; i < m; ++i)
+                popup_row(std::to_string(i), "c" + msg[static_cast<size_t>(i)] + "d");
+        }
+        title_row("SENDERS (LONGEST NAME)");
+        game::set_emailaddresses(shown, msg, m);
+        for (int i = 0; i < m; ++i)
+            popup_row(std::to_string(i), "MAXIMILIAN.A@" + msg[static_cast<size_t>(i)]);
+        ok = page(heading + " POPUPS", rows, "tables_" + name + "_popups.png") && ok;
+    }
     return ok ? 0 : 1;
 }
