@@ -353,6 +353,23 @@ TEST(RiflemenBurst, ShotHeightByPose) {
     }
 }
 
+// A hit the rifleman survives cuts its burst: it recoils, and its next burst starts whole.
+TEST(RiflemenBurst, AHitCutsTheBurst) {
+    RifleStage s;
+    s.floor(0, kRoomW);
+    s.player(700);
+    game::HumanEnemy* e = s.soldier(game::kEnemy3a, 200, 1);
+    e->alert = game::kAlertFull;
+    s.step();
+    ASSERT_EQ(s.frames_of(e->id).size(), 1u);
+    game::enemy_hit(*e, true, 1);
+    EXPECT_EQ(e->body.batchfiring, 0);
+    EXPECT_EQ(e->body.mode, game::MODE_HIT);
+    EXPECT_EQ(e->bulletbatchleft, e->bulletbatch);
+    for (int f = 0; f < 10; ++f) s.step();  // where the second shot was due
+    EXPECT_EQ(s.frames_of(e->id).size(), 1u);
+}
+
 // A burst started outside the camera's span waits for it; in view its shot leaves at once.
 TEST(RiflemenBurst, HeldOffTheCamera) {
     RifleStage s;
