@@ -31,6 +31,8 @@ constexpr const char* kSenderJoin = ".A@";  // initial and at-sign between name 
 constexpr int kKeyNameMax = 18;             // characters of a key or button name
 constexpr int kSkillCount = 3;
 
+// The accented capitals the fonts draw.
+constexpr std::u32string_view kAccentedCapitals = U"ÎÊÔÂÏÌÒ";
 // Icon cells the tables may hold, by table.
 constexpr std::string_view kMessageIcons = "efghino";
 constexpr std::string_view kBossIcons = "t";
@@ -166,8 +168,7 @@ void check_cells(const std::string& text, const CellRule& rule,
         if (c == U' ') continue;
         if (c < 128 && rule.extra.find(static_cast<char>(c)) != std::string_view::npos) continue;
         if (c < 128 && rule.icons.find(static_cast<char>(c)) != std::string_view::npos) continue;
-        const char32_t code = utf8_chars(sub_accented(utf8_text(std::u32string(1, c))))[0];
-        if (is_accented_code(code)) continue;
+        if (kAccentedCapitals.find(c) != std::u32string_view::npos) continue;
         if (rule.full_font ? full_font_draws_itself(c) : (c >= 39 && c <= 95)) continue;
         if (c >= U'a' && c <= U'z')
             report("lower-case " + show_char(c) + " draws an icon, not a letter");
