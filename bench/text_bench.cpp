@@ -49,8 +49,9 @@ game::SmallFontWidths start_widths() {
     return gs.f7w;
 }
 
-// One whole frame (the empty room, the page on the GUI layer, composing) at 1280x720; with
-// argument 0 the same frame without the page, as the yardstick.
+// One whole frame (the empty room, the page on the GUI layer, composing) at 1280x720; with a
+// first argument of 0 the same frame without the page, as the yardstick. The second argument
+// is the GUI layer's path: 1 at the GUI's size (the software renderer's), 0 at the output's.
 void BM_TextPageFrame(benchmark::State& state) {
     rt::KindRegistry kinds;
     kinds.add<Page>(1, "page", rt::kNone);
@@ -62,6 +63,8 @@ void BM_TextPageFrame(benchmark::State& state) {
     rt::Headless h(kinds, sprites, kOutW, kOutH);
     if (!h.graphics() || !h.graphics()->load_sheets(GAME_ASSET_DIR "/sprites", err))
         return state.SkipWithError(err.c_str());
+    h.graphics()->set_gui_layer_size(state.range(1) ? rt::GuiLayerSize::kGui
+                                                    : rt::GuiLayerSize::kOutput);
     auto* page = static_cast<Page*>(h.world().create(1, 0, 0));
     page->widths = start_widths();
     page->draw = state.range(0) != 0;
@@ -70,7 +73,12 @@ void BM_TextPageFrame(benchmark::State& state) {
     for (const game::TextLayout& l : page->layouts) glyphs += l.glyphs.size();
     state.counters["glyphs"] = static_cast<double>(glyphs);
 }
-BENCHMARK(BM_TextPageFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextPageFrame)
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond);
 
 // Laying out the same page only.
 void BM_TextPageLayout(benchmark::State& state) {

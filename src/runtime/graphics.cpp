@@ -26,6 +26,9 @@ constexpr int kMaxViewLayerWidth = 480;
 constexpr int kMaxViewLayerHeight = 270;
 // Chooses the room layer's path on any renderer: "view" or "display".
 constexpr const char* kRoomLayerVariable = "RT_ROOM_LAYER";
+// The GUI layer at the GUI's size is laid over the output in bands of at most this many GUI
+// rows, each as wide as what its rows hold, so empty parts of the layer cost nothing.
+constexpr int kGuiBandRows = 8;
 constexpr double kPi = 3.14159265358979323846;
 
 Uint8 alpha_byte(double a) {
@@ -120,6 +123,15 @@ struct Graphics::Impl {
     Space gui_space;             // GUI pixels onto the output (where the room layer landed)
     Space space;                 // coordinates of the current target
     bool composed = false;       // the room layer is already on the output this frame
+    // The GUI layer at the GUI's size (gui_w by gui_h, made on first use), the output-sized
+    // texture it is scaled into when it is laid over the output, and the work buffers of that.
+    bool gui_sized = false;     // the GUI layer is drawn at the GUI's size when it can be
+    bool gui_in_layer = false;  // this frame's GUI layer is in gui_layer, not yet laid over
+    SDL_Texture* gui_layer = nullptr;
+    SDL_Texture* gui_out = nullptr;
+    std::vector<Uint32> gui_pixels;               // the layer read back, ARGB
+    std::vector<int> gui_col_edge, gui_row_edge;  // output edges of each GUI column and row
+    std::vector<int> gui_src_col;                 // the GUI column each output column shows
     // How sprite and surface draws meet their target (set_blend_mode).
     SDL_BlendMode draw_blend = SDL_BLENDMODE_BLEND;
 
@@ -169,11 +181,135 @@ struct Graphics::Impl {
             target_w = room_in_view ? view_w : disp_w;
             target_h = room_in_view ? view_h : disp_h;
             space = room_space;
+        } else if (layer == Layer::kGui && gui_in_layer) {
+            SDL_SetRenderTarget(r, gui_layer);
+            target_w = gui_w;
+            target_h = gui_h;
+            space = Space{};
         } else {
             SDL_SetRenderTarget(r, nullptr);
             if (SDL_GetRendererOutputSize(r, &target_w, &target_h) != 0) target_w = target_h = 0;
             space = layer == Layer::kGui ? gui_space : Space{};
         }
+    }
+
+    // Makes the GUI-sized layer when it is missing or the GUI's size changed; false when the
+    // renderer cannot make it (the GUI is then drawn at the output's size).
+    bool ensure_gui_layer(SDL_Renderer* r) {
+        if (gui_layer) {
+            int w = 0, h = 0;
+            SDL_QueryTexture(gui_layer, nullptr, nullptr, &w, &h);
+            if (w == gui_w && h == gui_h) return true;
+            SDL_DestroyTexture(gui_layer);
+        }
+        gui_layer = make_target(r, gui_w, gui_h);
+        return gui_layer != nullptr;
+    }
+
+    // Lays this frame's GUI-sized layer over the output, where the room layer landed. The
+    // layer holds colours already multiplied by their alpha (drawn over transparent black);
+    // each pixel is given back its own colour (rounded up, so the blend onto the output gives
+    // the premultiplied colour again) and scaled by whole output pixels as the GUI's draws
+    // would be: an output pixel shows the GUI pixel its centre lies in. Then each band is
+    // blended onto the output one to one.
+    void lay_gui(SDL_Renderer* r) {
+        int out_w = 0, out_h = 0;
+        if (SDL_GetRendererOutputSize(r, &out_w, &out_h) != 0 || out_w <= 0 || out_h <= 0) return;
+        gui_pixels.resize(static_cast<size_t>(gui_w) * gui_h);
+        SDL_SetRenderTarget(r, gui_layer);
+        const bool read = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                               gui_pixels.data(), gui_w * 4) == 0;
+        SDL_SetRenderTarget(r, nullptr);
+        if (!read || !ensure_gui_out(r, out_w, out_h)) return;
+        gui_col_edge.resize(gui_w + 1);
+        gui_row_edge.resize(gui_h + 1);
+        for (int c = 0; c <= gui_w; ++c)
+            gui_col_edge[c] = std::clamp(static_cast<int>(gui_space.edge_x(c)), 0, out_w);
+        for (int y = 0; y <= gui_h; ++y)
+            gui_row_edge[y] = std::clamp(static_cast<int>(gui_space.edge_y(y)), 0, out_h);
+        gui_src_col.resize(out_w);
+        for (int c = 0; c < gui_w; ++c)
+            for (int x = gui_col_edge[c]; x < gui_col_edge[c + 1]; ++x) gui_src_col[x] = c;
+        int band_top = -1, band_left = gui_w, band_right = -1;
+        for (int y = 0; y <= gui_h; ++y) {
+            int left = gui_w, right = -1;
+            if (y < gui_h) unpremultiply_row(y, left, right);
+            const bool empty = right < left;
+            if (band_top >= 0 && (empty || y - band_top == kGuiBandRows)) {
+                blend_band(r, band_top, y, band_left, band_right + 1);
+                band_top = -1;
+            }
+            if (empty) continue;
+            if (band_top < 0) {
+                band_top = y;
+                band_left = gui_w;
+                band_right = -1;
+            }
+            band_left = std::min(band_left, left);
+            band_right = std::max(band_right, right);
+        }
+    }
+
+    // Gives each pixel of GUI row y its own colour back and finds the columns left..right that
+    // hold anything (left > right when none do).
+    void unpremultiply_row(int y, int& left, int& right) {
+        Uint32* row = gui_pixels.data() + static_cast<size_t>(y) * gui_w;
+        for (int x = 0; x < gui_w; ++x) {
+            const Uint32 p = row[x], a = p >> 24;
+            if (a == 0) {
+                row[x] = 0;
+                continue;
+            }
+            left = std::min(left, x);
+            right = x;
+            if (a == 255) continue;
+            auto own = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a - 1) / a); };
+            row[x] = (a << 24) | (own((p >> 16) & 255) << 16) | (own((p >> 8) & 255) << 8) |
+                     own(p & 255);
+        }
+    }
+
+    // Blends GUI rows top..bottom - 1, columns left..right - 1 onto the output, scaled.
+    void blend_band(SDL_Renderer* r, int top, int bottom, int left, int right) {
+        const SDL_Rect dst{gui_col_edge[left], gui_row_edge[top],
+                           gui_col_edge[right] - gui_col_edge[left],
+                           gui_row_edge[bottom] - gui_row_edge[top]};
+        if (dst.w <= 0 || dst.h <= 0) return;
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(gui_out, &dst, &pixels, &pitch) != 0) return;
+        auto* out = static_cast<Uint8*>(pixels);
+        for (int y = top; y < bottom; ++y) {
+            const int y0 = gui_row_edge[y], y1 = gui_row_edge[y + 1];
+            if (y1 <= y0) continue;
+            const Uint32* src = gui_pixels.data() + static_cast<size_t>(y) * gui_w;
+            auto* first = reinterpret_cast<Uint32*>(out + static_cast<size_t>(y0 - dst.y) * pitch);
+            for (int x = 0; x < dst.w; ++x) first[x] = src[gui_src_col[dst.x + x]];
+            for (int yy = y0 + 1; yy < y1; ++yy)
+                std::copy_n(
+                    first, dst.w,
+                    reinterpret_cast<Uint32*>(out + static_cast<size_t>(yy - dst.y) * pitch));
+        }
+        SDL_UnlockTexture(gui_out);
+        SDL_RenderCopy(r, gui_out, &dst, &dst);
+    }
+
+    // The output-sized texture the GUI layer is scaled into; false when it cannot be made.
+    bool ensure_gui_out(SDL_Renderer* r, int w, int h) {
+        if (gui_out) {
+            int tw = 0, th = 0;
+            SDL_QueryTexture(gui_out, nullptr, nullptr, &tw, &th);
+            if (tw == w && th == h) return true;
+            SDL_DestroyTexture(gui_out);
+        }
+        gui_out = SDL_CreateTexture(r, kTargetFormat, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!gui_out) {
+            std::fprintf(stderr, "graphics: cannot make a %dx%d GUI texture: %s\n", w, h,
+                         SDL_GetError());
+            return false;
+        }
+        SDL_SetTextureBlendMode(gui_out, SDL_BLENDMODE_BLEND);
+        return true;
     }
 
     // Whether a draw covering target pixels [x1, x2) by [y1, y2) can land on the target.
@@ -349,6 +485,7 @@ Graphics::Graphics(SDL_Renderer* renderer, SpriteRegistry& sprites)
                          kRoomLayerVariable, v);
     }
     set_room_layer_size(size);
+    set_gui_layer_size(software ? GuiLayerSize::kGui : GuiLayerSize::kOutput);
 }
 
 void Graphics::set_room_layer_size(RoomLayerSize size) {
@@ -359,6 +496,14 @@ RoomLayerSize Graphics::room_layer_size() const {
     return impl_->view_sized ? RoomLayerSize::kView : RoomLayerSize::kDisplay;
 }
 
+void Graphics::set_gui_layer_size(GuiLayerSize size) {
+    impl_->gui_sized = size == GuiLayerSize::kGui;
+}
+
+GuiLayerSize Graphics::gui_layer_size() const {
+    return impl_->gui_sized ? GuiLayerSize::kGui : GuiLayerSize::kOutput;
+}
+
 Graphics::~Graphics() {
     for (Sheet& s : impl_->sheets) s.free();
     for (auto& [id, t] : impl_->pictures) SDL_DestroyTexture(t);
@@ -366,6 +511,8 @@ Graphics::~Graphics() {
         if (t) SDL_DestroyTexture(t);
     if (impl_->display) SDL_DestroyTexture(impl_->display);
     if (impl_->view_layer) SDL_DestroyTexture(impl_->view_layer);
+    if (impl_->gui_layer) SDL_DestroyTexture(impl_->gui_layer);
+    if (impl_->gui_out) SDL_DestroyTexture(impl_->gui_out);
     impl_->free_outlines();
     delete impl_;
 }
@@ -475,6 +622,7 @@ void Graphics::begin_room(const View& view, Rgb clear) {
     m.display_current = !m.room_in_view;
     m.room_space = s;
     m.composed = false;
+    m.gui_in_layer = false;
     m.layer = Impl::Layer::kRoom;
     m.target_surface = -1;
     m.retarget(renderer_);
@@ -483,28 +631,40 @@ void Graphics::begin_room(const View& view, Rgb clear) {
 }
 
 void Graphics::begin_gui() {
-    // The GUI is drawn straight onto the output over the room layer, scaled into the same
-    // letterbox: drawing it into a transparent layer first would apply every alpha twice.
+    // At the output's size the GUI is drawn straight onto the output over the room layer,
+    // scaled into the same letterbox, so each draw blends once. At the GUI's size it is drawn
+    // into a transparent layer of its own, which compose() lays over the output so that each
+    // pixel blends once there too.
     Impl& m = *impl_;
     if (recorder_) record({.kind = DrawCall::Kind::kBeginGui});
     compose();
     m.layer = Impl::Layer::kGui;
     m.target_surface = -1;
+    m.gui_in_layer = m.gui_sized && m.ensure_gui_layer(renderer_);
     m.retarget(renderer_);
+    if (m.gui_in_layer) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+    }
 }
 
 void Graphics::compose() {
     Impl& m = *impl_;
-    if (m.composed) {
-        m.layer = Impl::Layer::kNone;
-        m.target_surface = -1;
-        m.retarget(renderer_);
-        return;
-    }
-    m.composed = true;
     m.layer = Impl::Layer::kNone;
     m.target_surface = -1;
     m.retarget(renderer_);
+    if (!m.composed) {
+        m.composed = true;
+        compose_room();
+    }
+    if (m.gui_in_layer) {
+        m.gui_in_layer = false;
+        m.lay_gui(renderer_);
+    }
+}
+
+void Graphics::compose_room() {
+    Impl& m = *impl_;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     int out_w = 0, out_h = 0;

@@ -3,10 +3,12 @@
 // A frame is composed from two layers:
 //  * the room layer, drawn through view 0 onto the display surface (a render target sized to
 //    the display, see set_display_surface_size), in room coordinates;
-//  * the GUI layer, in GUI coordinates (360 by 202 by default), drawn straight onto the
-//    window's back buffer over the room layer, scaled into the same letterbox.
+//  * the GUI layer, in GUI coordinates (360 by 202 by default), laid over the room layer in
+//    the same letterbox: drawn straight onto the window's back buffer, or one GUI pixel to a
+//    layer pixel and scaled once onto it (see GuiLayerSize).
 // begin_gui() (or compose()) puts the room layer onto the back buffer, keeping its
-// proportions; present() shows the result.
+// proportions; compose() (or present()) then lays the GUI layer over it; present() shows the
+// result.
 //
 // Positions may be fractional; a sprite frame is drawn with its origin at the given point,
 // scaled (a negative scale mirrors), turned counterclockwise by `angle` degrees around the
@@ -37,6 +39,13 @@ struct View {
 // one layer pixel, from the view's whole-pixel position, and the layer is scaled once onto the
 // output, shifted by the view's fraction; sprites then sit on the room's pixel grid.
 enum class RoomLayerSize { kDisplay, kView };
+
+// Where the GUI layer is drawn. At the output's size every GUI draw is scaled onto the output
+// as it is made. At the GUI's size the layer is drawn one GUI pixel to a layer pixel into a
+// layer of its own and scaled once onto the output when the frame is composed, blending each
+// pixel once; a GUI draw then sits on the GUI's pixel grid, and anything beyond the GUI's
+// rectangle is cut off.
+enum class GuiLayerSize { kOutput, kGui };
 
 class Graphics {
   public:
@@ -73,6 +82,9 @@ class Graphics {
     // size. The display surface keeps the display's size either way.
     void set_room_layer_size(RoomLayerSize size);
     RoomLayerSize room_layer_size() const;
+    // The software renderer draws the GUI layer at the GUI's size, any other at the output's.
+    void set_gui_layer_size(GuiLayerSize size);
+    GuiLayerSize gui_layer_size() const;
 
     // Starts the room layer: clears the display surface to `clear` and draws through `view`
     // (a disabled view shows the room from (0, 0) at the surface's size in GUI pixels).
@@ -81,7 +93,8 @@ class Graphics {
     void begin_gui();
     // Composes both layers into the renderer's output (letterboxed) and presents it.
     void present();
-    // Composes without presenting (tests read the result with read_output).
+    // Composes without presenting (tests read the result with read_output). The GUI layer
+    // drawn since begin_gui is laid over the output here.
     void compose();
 
     // --- Drawing state -----------------------------------------------------------------
@@ -218,6 +231,9 @@ class Graphics {
     bool save_output_png(const std::string& path);
 
   private:
+    // Clears the output and puts the room layer onto it, letterboxed; notes where the GUI
+    // layer lands.
+    void compose_room();
     // Appends `call` to the recording with the current drawing state and target.
     void record(DrawCall call);
 

@@ -1,5 +1,6 @@
-// The room layer's two paths (at the display's size and at the view's size) and the leaving
-// out of draws that miss the target. Each picture is also written to test_pictures/ for a look
+// The room layer's two paths (at the display's size and at the view's size), the GUI layer's
+// two (at the output's size and at the GUI's size) and the leaving out of draws that miss the
+// target. Each picture is also written to test_pictures/ for a look
 // by eye.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -286,5 +287,97 @@ TEST_F(DrawPaths, ARecordedFrameReplaysToTheSamePicture) {
         EXPECT_EQ(gfx_->alpha(), 0.25);
     }
 }
+
+// The GUI layer drawn at the GUI's size and scaled once looks as when every draw is scaled onto
+// the output: at whole-pixel places the same pixels, letterboxed or not, and translucent draws
+// (over the room and over each other, in bands of any height) blended once, within the blend's
+// rounding. At any scale an output pixel shows the GUI pixel its centre lies in.
+TEST_F(DrawPaths, GuiSizedLayerLooksAsTheOutputSizedOne) {
+    constexpr int kTolerance = 2;  // colour steps of rounding in the blend
+    const Rgb black{0, 0, 0}, white{255, 255, 255}, orange{255, 216, 0};
+    auto scene = [&](int w, int h, bool letterbox, GuiLayerSize path) {
+        open(w, h, RoomLayerSize::kView);
+        gfx_->set_gui_layer_size(path);
+        if (letterbox) gfx_->set_display_surface_size(360, 202);
+        gfx_->begin_room(View{}, kBack);
+        gfx_->begin_gui();
+        gfx_->draw_sprite(kSpr, 0, 10, 10);
+        gfx_->draw_sprite_ext(kSpr, 0, 30, 10, -1, 1, 0, orange, 1);
+        gfx_->draw_sprite_ext(kSpr, 0, 40, 3, 3, 3, 0, kWhite, 1);
+        gfx_->draw_sprite_ext(kSpr, 0, 70, 30, -2, 5, 0, orange, 1);
+        gfx_->draw_sprite_stretched_ext(kSolid, 0, 120, 20, 30, 90, white, 0.5);
+        for (int i = 0; i < 40; ++i) gfx_->draw_sprite(kSolid, 0, 4 + 8 * i, 150 + (i % 7));
+        gfx_->set_colour(black);
+        gfx_->set_alpha(0.7);
+        gfx_->draw_rectangle(100, 60, 300, 120, false);
+        gfx_->set_colour(white);
+        gfx_->set_alpha(0.25);
+        gfx_->draw_rectangle(0, 190, 359, 201, false);
+        gfx_->set_alpha(1);
+        gfx_->draw_rectangle(356, 0, 359, 3, false);
+        finish("gui_" + std::to_string(w) + "x" + std::to_string(h) +
+               (path == GuiLayerSize::kGui ? "_gui" : "_output"));
+        return out_;
+    };
+    // At whole scales, letterboxed or not, the same picture.
+    const struct {
+        int w, h;
+        bool letterbox;  // the room layer at 360 by 202, so the GUI's rectangle is fitted
+    } whole[] = {{720, 404, false},
+                 {1080, 606, false},
+                 {800, 404, true},
+                 {720, 500, true},
+                 {360, 202, false}};
+    auto same_within = [&](const std::vector<uint8_t>& got, const std::vector<uint8_t>& want, int w,
+                           int h, int reach) {
+        ASSERT_EQ(got.size(), want.size());
+        auto near = [&](size_t i, size_t j) {
+            for (int k = 0; k < 3; ++k)
+                if (std::abs(got[i * 4 + k] - want[j * 4 + k]) > kTolerance) return false;
+            return true;
+        };
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const size_t i = static_cast<size_t>(y) * w + x;
+                bool found = near(i, i);
+                for (int d = -reach; d <= reach && !found; ++d) {
+                    if (x + d >= 0 && x + d < w) found = near(i, i + d);
+                    if (y + d >= 0 && y + d < h) found = found || near(i, i + d * w);
+                }
+                ASSERT_TRUE(found) << "at " << x << ", " << y;
+            }
+    };
+    for (const auto& o : whole) {
+        SCOPED_TRACE(std::to_string(o.w) + "x" + std::to_string(o.h));
+        same_within(scene(o.w, o.h, o.letterbox, GuiLayerSize::kGui),
+                    scene(o.w, o.h, o.letterbox, GuiLayerSize::kOutput), o.w, o.h, 0);
+    }
+    // At a fractional scale the output-sized path shares out a sprite's pixels across its
+    // drawn width, the GUI-sized one along the GUI's grid: within one output pixel.
+    same_within(scene(1280, 720, false, GuiLayerSize::kGui),
+                scene(1280, 720, false, GuiLayerSize::kOutput), 1280, 720, 1);
+    // Quarter-transparent white over the room blends once.
+    scene(720, 404, false, GuiLayerSize::kGui);
+    const Rgb quarter = at(2 * 5, 2 * 195);
+    EXPECT_NEAR(quarter.r, kBack.r + (255 - kBack.r) / 4.0, kTolerance);
+    EXPECT_NEAR(quarter.b, kBack.b + (255 - kBack.b) / 4.0, kTolerance);
+
+    // An odd scale: every output pixel is the GUI pixel under its centre, as drawn at 1x.
+    const std::vector<uint8_t> one = scene(360, 202, false, GuiLayerSize::kGui);
+    constexpr int kW = 1919, kH = 1080;
+    scene(kW, kH, false, GuiLayerSize::kGui);
+    int worst = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const int gx = static_cast<int>((x + 0.5) * 360 / kW);
+            const int gy = static_cast<int>((y + 0.5) * 202 / kH);
+            const uint8_t* want = &one[(static_cast<size_t>(gy) * 360 + gx) * 4];
+            const Rgb got = at(x, y);
+            worst = std::max({worst, std::abs(got.r - want[0]), std::abs(got.g - want[1]),
+                              std::abs(got.b - want[2])});
+        }
+    EXPECT_LE(worst, kTolerance);
+}
+
 }  // namespace
 }  // namespace rt
