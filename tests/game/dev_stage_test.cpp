@@ -15,6 +15,7 @@
 #include "game/combat/player_gun.hpp"
 #include "game/dev_room.hpp"
 #include "game/enemies/soldiers.hpp"
+#include "game/framework/hud.hpp"
 #include "game/framework/missions.hpp"
 #include "game/framework/save_files.hpp"
 #include "game/framework/sound.hpp"
@@ -369,6 +370,73 @@ TEST(DevStage, BodiesStandOnTheFloorsTopRow) {
         s.step();
         for (int dx = -kHeroHalfLeft; dx <= kHeroHalfRight; ++dx)
             EXPECT_EQ(floor_row[dx + kHeroHalfLeft], s.drawn_at(x + dx, y)) << "x " << x + dx;
+    }
+}
+
+// The stage's backdrop tiles ("Tiles_1") and its skyline are veiled by the background option,
+// black at 0, a quarter darker at 3 and untouched at 4, while the walls, platforms, bodies and
+// the HUD in front stay as they are. Each picture is the same moment of the stage, played
+// alike; which pixels show the tiles and which the skyline is found by hiding each. The
+// pictures are kept in test_pictures/.
+TEST(DevStage, TheBackgroundOptionVeilsTheBackdropAndNothingInFront) {
+    constexpr int kFrames = 240;   // the banner gone, the HUD in, the view at rest
+    constexpr int kTolerance = 2;  // colour steps of rounding in the blend
+    struct Look {
+        double option;
+        bool tiles, skyline;  // shown
+    };
+    auto picture = [&](const Look& look) {
+        DevStage s(true);
+        s.gs.opt.opt_backgrounds = look.option;
+        rt::TileLayerState* tiles = s.world().tile_layer("Tiles_1");
+        EXPECT_NE(tiles, nullptr);
+        if (tiles) tiles->visible = look.tiles;
+        EXPECT_TRUE(s.world().backgrounds[0].visible);
+        s.world().backgrounds[0].visible = look.skyline;
+        s.step(kFrames);
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(s.graphics()->read_output(px, w, h));
+        std::filesystem::create_directories("test_pictures");
+        s.save_png("test_pictures/veil_" + std::to_string(static_cast<int>(look.option)) +
+                   (look.tiles ? "" : "_no_tiles") + (look.skyline ? "" : "_no_skyline") + ".png");
+        return px;
+    };
+    const std::vector<uint8_t> plain = picture({4, true, true});
+    const std::vector<uint8_t> no_tiles = picture({4, false, true});
+    const std::vector<uint8_t> no_skyline = picture({4, true, false});
+    const std::vector<uint8_t> black = picture({0, true, true});
+    ASSERT_EQ(plain.size(), black.size());
+    auto rgb_at = [](const std::vector<uint8_t>& p, size_t i) {
+        return rt::Rgb{p[i * 4], p[i * 4 + 1], p[i * 4 + 2]};
+    };
+    const size_t n = plain.size() / 4;
+    auto sum = [](rt::Rgb c) { return c.r + c.g + c.b; };
+    // The full veil darkens the tiles and the skyline (to black, but where the half-transparent
+    // pointers lie over them) and brightens nothing; what it leaves as it was stands in front.
+    size_t tile_px = 0, skyline_px = 0, front_px = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const int before = sum(rgb_at(plain, i)), after = sum(rgb_at(black, i));
+        ASSERT_LE(after, before) << "pixel " << i % 360 << ", " << i / 360;
+        tile_px += rgb_at(plain, i) != rgb_at(no_tiles, i) && after < before;
+        skyline_px += rgb_at(plain, i) != rgb_at(no_skyline, i) && after < before;
+        front_px += after == before && before != 0;
+    }
+    EXPECT_GT(tile_px, n / 10);
+    EXPECT_GT(skyline_px, n / 100);
+    EXPECT_GT(front_px, n / 10);
+    // Every option: the part of a pixel that the full veil takes away darkens by the option's
+    // opacity, the part in front of the veil stays.
+    for (const double option : {1.0, 2.0, 3.0}) {
+        SCOPED_TRACE(option);
+        const double keep = 1 - game::darken_alpha(option);
+        const std::vector<uint8_t> veiled = picture({option, true, true});
+        for (size_t i = 0; i < n * 4; ++i) {
+            if (i % 4 == 3) continue;
+            const double want = black[i] + (plain[i] - black[i]) * keep;
+            ASSERT_NEAR(veiled[i], want, kTolerance)
+                << "pixel " << i / 4 % 360 << ", " << i / 4 / 360;
+        }
     }
 }
 
