@@ -15,6 +15,7 @@
 #include "game/dev_room.hpp"
 #include "game/enemies/enemy_base.hpp"
 #include "game/enemies/enemy_dropship.hpp"
+#include "game/enemies/flying_robots.hpp"
 #include "game/enemies/generators.hpp"
 #include "game/enemies/pointers.hpp"
 #include "game/enemies/riflemen.hpp"
@@ -81,6 +82,7 @@ bool register_kinds(rt::KindRegistry& kinds, std::string& error) {
     register_generator_kinds(kinds);
     register_enemy_dropship_kinds(kinds);
     register_spy_bot_kinds(kinds);
+    register_flying_robot_kinds(kinds);
     register_enemy_base_kinds(kinds);
     register_explosion_kinds(kinds);
     register_pointer_kinds(kinds);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/enemies/enemy_hit.hpp"
+#include "game/enemies/flying_robots.hpp"
 #include "game/enemies/generators.hpp"
 #include "game/enemies/soldiers.hpp"
 #include "game/enemies/spy_bot.hpp"
@@ -211,6 +212,18 @@ constexpr KindRow kRows[] = {
     {kEnDropshipAreaR, "en_dropship_area_r"},
     {kSnitch, "snitch", kEnemyParent, "spr_snitch_inactive", false, snitch_hit},
     {kSnitch1, "snitch_1", kSnitch, "spr_snitch_inactive", false, snitch_hit},
+    // The flying robots.
+    {kRobot1, "robot1", kEnemyParent, "spr_float_robot_1"},
+    {kRobot2, "robot2", kEnemyParent, "spr_float_robot_2"},
+    {kRobot3, "robot3", kEnemyParent, "spr_float_robot_3"},
+    {kRobot4, "robot4", kEnemyParent, "spr_float_robot_4"},
+    {kRobot16, "robot16", kEnemyParent, "spr_float_robot_16"},
+    {kRobot6, "robot6", kRobot1, "spr_float_robot_6"},
+    {kRobot14, "robot14", kEnemyParent, "spr_float_robot_14"},
+    {kRobot11, "robot11", kEnemyParent, "spr_float_robot_11", false, robot11_hit},
+    {kRobot15, "robot15", kEnemyParent, "spr_float_robot_15"},
+    {kRobot17, "robot17", kEnemyParent, "spr_float_robot_17"},
+    {kLazerRobot1, "lazer_robot1", kEnemyParent, "spr_lazer_robot1", false, lazerrobot_hit},
 
     // The development rooms.
     {kDevBlock, "dev_block"},

@@ -217,6 +217,20 @@ enum Kind : rt::KindId {
     kSnitch = 1760,
     kSnitch1 = 1761,
 
+    // The flyers (1800..1899): flying robots 1800..1819, big floaters 1820..1839, big robots
+    // 1840..1859.
+    kRobot1 = 1800,
+    kRobot2 = 1801,
+    kRobot3 = 1802,
+    kRobot4 = 1803,
+    kRobot16 = 1804,
+    kRobot6 = 1805,  // a child of robot1
+    kRobot14 = 1806,
+    kRobot11 = 1807,
+    kRobot15 = 1808,
+    kRobot17 = 1809,
+    kLazerRobot1 = 1810,
+
     // The development rooms' kinds (9000..9099).
     kDevBlock = 9000,
     kDevWalker = 9001,

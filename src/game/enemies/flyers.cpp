@@ -1,0 +1,92 @@
+#include "game/enemies/flyers.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "runtime/room_data.hpp"
+#include "runtime/world.hpp"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kIgnoredSettings[] = {"zap1", "zap2", "zap3", "zap4"};
+constexpr double kMaxCone = 180;  // degrees: the widest aim cone
+
+double ignored_get(rt::Instance&) {
+    return 0;
+}
+void ignored_set(rt::Instance&, double) {}
+
+std::string where(const rt::Instance& self) {
+    const rt::World& w = self.world();
+    return w.kinds().name(self.kind) + " at (" + std::to_string(static_cast<int>(self.xstart)) +
+           ", " + std::to_string(static_cast<int>(self.ystart)) + ")";
+}
+
+}  // namespace
+
+LazerFire* flyer_shot(EnemyParent& e, double x, double y, double dir, double speed,
+                      rt::SpriteId sprite, rt::SpriteId trail, rt::SpriteId debris1,
+                      rt::SpriteId debris2) {
+    auto* b = e.world().create_as<LazerFire>(kLazerFire, x, y);
+    if (!b) return nullptr;
+    b->sprite_index = sprite;
+    b->set_motion(dir, speed);
+    b->trail = trail;
+    b->debris1 = debris1;
+    b->debris2 = debris2;
+    b->depth = e.depth + 1;
+    return b;
+}
+
+double pull_back(double t, double lo, double hi, rt::Random& random) {
+    const double room = std::min(kPullBackMost, std::max(0.0, hi - lo));
+    if (t > hi) return hi - random.random(room);
+    if (t < lo) return lo + random.random(room);
+    return t;
+}
+
+void report_missing_settings(rt::Instance& self, std::initializer_list<const char*> names) {
+    rt::World& w = self.world();
+    const rt::RoomData* rd = w.room_data(w.room());
+    if (!rd) return;
+    const std::string kind = w.kinds().name(self.kind);
+    for (const rt::RoomLayer& l : rd->layers) {
+        if (l.type != rt::RoomLayer::Type::Instances) continue;
+        for (const rt::PlacedInstance& p : l.instances) {
+            if (p.kind != kind || p.x != self.xstart || p.y != self.ystart) continue;
+            const std::string file = rd->file.empty() ? rd->name : rd->file;
+            for (const char* name : names) {
+                const bool given =
+                    std::any_of(p.settings.begin(), p.settings.end(),
+                                [name](const rt::Setting& s) { return s.target == name; });
+                if (!given)
+                    w.report(file + ": object " + std::to_string(p.object_id) + ": " + kind +
+                             " has no '" + name + "' setting; it keeps 0");
+            }
+            return;
+        }
+    }
+}
+
+double checked_extent(rt::Instance& self, const char* name, double value) {
+    if (value >= 0) return value;
+    self.world().report(where(self) + ": '" + name + "' " + std::to_string(value) +
+                        " is negative; read as 0");
+    return 0;
+}
+
+double checked_cone(rt::Instance& self, double maxang) {
+    if (maxang >= 0 && maxang <= kMaxCone) return maxang;
+    self.world().report(where(self) + ": 'maxang' " + std::to_string(maxang) +
+                        " is outside 0 to 180; read as 0 (any aim)");
+    return 0;
+}
+
+void accept_ignored_settings(rt::KindRegistry& kinds, rt::KindId kind) {
+    for (const char* name : kIgnoredSettings)
+        kinds.setting_real<rt::Instance>(kind, name, &ignored_get, &ignored_set);
+}
+
+}  // namespace game

@@ -1,0 +1,49 @@
+// What the flying enemies share (the flying robots, the big floaters and the big robots): their
+// shots, the room settings they read or merely accept, the checks of the settings a room must
+// give them, and the pull-back of a target drawn outside a box.
+//
+// Settings a flyer needs from its room (a swing radius, an ellipse, a box) have no default: a
+// placed flyer without one is reported when its room starts, naming the room file, the object
+// and the setting, and keeps 0 (it stays still, or on one level, or in a box of its home). A
+// negative box extent or a cone outside 0 to 180 degrees is reported and read as 0.
+#pragma once
+
+#include <initializer_list>
+
+#include "game/combat/bullets.hpp"
+#include "game/enemies/enemy_base.hpp"
+#include "runtime/kind.hpp"
+#include "runtime/random.hpp"
+#include "runtime/types.hpp"
+
+namespace game {
+
+constexpr double kPullBackMost = 25;  // px: a target pulled back into its box lands this deep
+
+// A shot of `e` from (x, y): a lazer_fire with sprite `sprite`, heading `dir` at `speed`, the
+// given trail (kNone for none) and burst fragments, one depth unit behind `e`. nullptr when it
+// could not be made.
+LazerFire* flyer_shot(EnemyParent& e, double x, double y, double dir, double speed,
+                      rt::SpriteId sprite, rt::SpriteId trail, rt::SpriteId debris1,
+                      rt::SpriteId debris2);
+
+// A target drawn at `t` brought back into [lo, hi]: one past hi lands hi minus a uniform amount
+// in [0, min(kPullBackMost, hi - lo)), one before lo lo plus such an amount, so it is always
+// inside, also in a box narrower than kPullBackMost. A target inside is kept.
+double pull_back(double t, double lo, double hi, rt::Random& random);
+
+// Reports, for a placed instance whose room settings give none of `names` a value, each such
+// setting by room file and object. Run at room start, after the room's settings; an instance
+// made by the game (not placed) is not checked.
+void report_missing_settings(rt::Instance& self, std::initializer_list<const char*> names);
+
+// Reads a box extent or a swing a room may have set: a negative value is reported (naming the
+// kind, its position and the setting) and becomes 0.
+double checked_extent(rt::Instance& self, const char* name, double value);
+// The same for the aim cone: outside 0 to 180 degrees it is reported and becomes 0 (any aim).
+double checked_cone(rt::Instance& self, double maxang);
+
+// Declares on `kind` the settings a room may carry without effect (`zap1` to `zap4`).
+void accept_ignored_settings(rt::KindRegistry& kinds, rt::KindId kind);
+
+}  // namespace game
