@@ -13,6 +13,8 @@
 #include "game/combat/player_damage.hpp"
 #include "game/combat/player_gun.hpp"
 #include "game/dev_room.hpp"
+#include "game/enemies/big_floaters.hpp"
+#include "game/enemies/big_robots.hpp"
 #include "game/enemies/enemy_base.hpp"
 #include "game/enemies/enemy_dropship.hpp"
 #include "game/enemies/flying_robots.hpp"
@@ -83,6 +85,8 @@ bool register_kinds(rt::KindRegistry& kinds, std::string& error) {
     register_enemy_dropship_kinds(kinds);
     register_spy_bot_kinds(kinds);
     register_flying_robot_kinds(kinds);
+    register_big_floater_kinds(kinds);
+    register_big_robot_kinds(kinds);
     register_enemy_base_kinds(kinds);
     register_explosion_kinds(kinds);
     register_pointer_kinds(kinds);

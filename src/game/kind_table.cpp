@@ -3,6 +3,8 @@
 #include <any>
 #include <string>
 
+#include "game/enemies/big_floaters.hpp"
+#include "game/enemies/big_robots.hpp"
 #include "game/enemies/enemy_hit.hpp"
 #include "game/enemies/flying_robots.hpp"
 #include "game/enemies/generators.hpp"
@@ -224,6 +226,20 @@ constexpr KindRow kRows[] = {
     {kRobot15, "robot15", kEnemyParent, "spr_float_robot_15"},
     {kRobot17, "robot17", kEnemyParent, "spr_float_robot_17"},
     {kLazerRobot1, "lazer_robot1", kEnemyParent, "spr_lazer_robot1", false, lazerrobot_hit},
+    // The big floaters.
+    {kBigFloater1, "big_floater1", kEnemyParent, "spr_big_floater1", false, big_floater_hit},
+    {kExhaust, "exhaust", rt::kNone, "spr_exhaust1"},
+    {kBigFloater2, "big_floater2", kEnemyParent, "spr_big_floater2", false, big_floater_hit},
+    {kBigFloater3, "big_floater3", kEnemyParent, "spr_big_floater3", false, big_floater_hit},
+    {kBigFloater4, "big_floater4", kEnemyParent, "spr_big_floater4", false, big_floater_hit},
+    {kBigFloater5, "big_floater5", kEnemyParent, "spr_big_floater5", false, big_floater_hit},
+    {kBigFloater6, "big_floater6", kEnemyParent, "spr_big_floater6"},
+    {kFloaterEscort, "floater_escort", kEnemyParent, "spr_mover_8"},
+    // The big robots.
+    {kBigRobot11, "big_robot_1_1", kEnemyParent, "spr_big_robot_1_1", false, big_robot_hit},
+    {kBigRobot12, "big_robot_1_2", kEnemyParent, "spr_big_robot_1_2", false, big_robot_hit},
+    {kBigRobot51, "big_robot_5_1", kEnemyParent, "spr_big_robot_5_1", false, big_robot_hit},
+    {kBigRobot71, "big_robot_7_1", kEnemyParent, "spr_big_robot_7_1"},
 
     // The development rooms.
     {kDevBlock, "dev_block"},

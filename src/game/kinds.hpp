@@ -230,6 +230,18 @@ enum Kind : rt::KindId {
     kRobot15 = 1808,
     kRobot17 = 1809,
     kLazerRobot1 = 1810,
+    kBigFloater1 = 1820,
+    kExhaust = 1821,  // big_floater1's flame: no enemy
+    kBigFloater2 = 1822,
+    kBigFloater3 = 1823,
+    kBigFloater4 = 1824,
+    kBigFloater5 = 1825,
+    kBigFloater6 = 1826,
+    kFloaterEscort = 1827,  // stand-in escort of big_floater5 and big_floater6
+    kBigRobot11 = 1840,
+    kBigRobot12 = 1841,
+    kBigRobot51 = 1842,
+    kBigRobot71 = 1843,
 
     // The development rooms' kinds (9000..9099).
     kDevBlock = 9000,

@@ -19,49 +19,14 @@
 #include "game/kinds.hpp"
 #include "game/player/player.hpp"
 #include "runtime/room_data.hpp"
-#include "support/game_world.hpp"
+#include "support/flyer_room.hpp"
 
 namespace {
 
-constexpr int kRoomW = 480, kRoomH = 270;
-constexpr double kWallCell = 16;  // px a side of a wall block
-
-class FlyerRoom {
-  public:
-    FlyerRoom() {
-        rt::RoomData room;
-        room.id = 950;
-        room.name = "rm_test_flyers";
-        room.width = kRoomW;
-        room.height = kRoomH;
-        room.view.enabled = true;
-        room.view.w = kRoomW;
-        room.view.h = kRoomH;
-        world().add_room(room);
-        EXPECT_TRUE(world().start_room(room.id));
-        game_.gs.view.VIEW_L = 0;
-        game_.gs.view.VIEW_R = kRoomW;
-    }
-    rt::World& world() { return game_.world(); }
-    game::GameState& gs() { return game_.gs; }
-    std::vector<std::string>& messages() { return game_.messages; }
-    void step(int frames = 1) { game_.step(frames); }
-    template <class T>
-    T* make(rt::KindId kind, double x, double y) {
-        return world().create_as<T>(kind, x, y);
-    }
-    int count(rt::KindId kind) { return static_cast<int>(world().count(kind)); }
-    // A row of wall blocks from x0 to x1 with its top at y.
-    void walls(double x0, double x1, double y) {
-        for (double x = x0; x < x1; x += kWallCell) world().create(game::kWall1, x, y);
-    }
-    void platforms(double x0, double x1, double y) {
-        for (double x = x0; x < x1; x += 8) world().create(game::kPlatG1A, x, y);
-    }
-
-  private:
-    test::GameWorld game_;
-};
+using test::FlyerRoom;
+using test::kRoomH;
+using test::kRoomW;
+using test::kWallCell;
 
 struct KindCase {
     rt::KindId kind;
@@ -419,41 +384,9 @@ TEST(FlyingRobots, SwingStartsOnTheSideOfItsRadius) {
     }
 }
 
-// A room with placed flyers, as a room file gives them.
-std::vector<std::string> load_placed(const std::vector<rt::PlacedInstance>& placed) {
-    FlyerRoom room;
-    rt::RoomData rd;
-    rd.id = 951;
-    rd.name = "rm_test_placed";
-    rd.file = "rooms/rm_test_placed.tmj";
-    rt::RoomLayer layer;
-    layer.name = "Instances";
-    layer.instances = placed;
-    rd.layers.push_back(layer);
-    room.world().add_room(rd);
-    room.messages().clear();
-    EXPECT_TRUE(room.world().start_room(rd.id));
-    room.step(3);
-    return room.messages();
-}
-
-rt::Setting num(const char* target, double v) {
-    rt::Setting s;
-    s.target = target;
-    s.value.type = rt::SettingValue::Type::Number;
-    s.value.number = v;
-    return s;
-}
-
-rt::PlacedInstance placed(int id, const char* kind, std::vector<rt::Setting> settings) {
-    rt::PlacedInstance p;
-    p.object_id = id;
-    p.kind = kind;
-    p.x = 100 + id * 10;
-    p.y = 100;
-    p.settings = std::move(settings);
-    return p;
-}
+using test::load_placed;
+using test::num;
+using test::placed;
 
 TEST(FlyingRobots, RoomSettingsLoadWithoutAMessage) {
     const std::vector<rt::PlacedInstance> all = {

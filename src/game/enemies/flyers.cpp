@@ -18,10 +18,21 @@ double ignored_get(rt::Instance&) {
 }
 void ignored_set(rt::Instance&, double) {}
 
-std::string where(const rt::Instance& self) {
-    const rt::World& w = self.world();
-    return w.kinds().name(self.kind) + " at (" + std::to_string(static_cast<int>(self.xstart)) +
-           ", " + std::to_string(static_cast<int>(self.ystart)) + ")";
+// The placed instance `self` came from, or nullptr.
+const rt::PlacedInstance* placement(rt::Instance& self, std::string& file) {
+    rt::World& w = self.world();
+    const rt::RoomData* rd = w.room_data(w.room());
+    if (!rd) return nullptr;
+    const std::string kind = w.kinds().name(self.kind);
+    for (const rt::RoomLayer& l : rd->layers) {
+        if (l.type != rt::RoomLayer::Type::Instances) continue;
+        for (const rt::PlacedInstance& p : l.instances)
+            if (p.kind == kind && p.x == self.xstart && p.y == self.ystart) {
+                file = rd->file.empty() ? rd->name : rd->file;
+                return &p;
+            }
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -47,39 +58,37 @@ double pull_back(double t, double lo, double hi, rt::Random& random) {
     return t;
 }
 
+std::string placed_name(rt::Instance& self) {
+    std::string file;
+    const std::string kind = self.world().kinds().name(self.kind);
+    if (const rt::PlacedInstance* p = placement(self, file))
+        return file + ": object " + std::to_string(p->object_id) + ": " + kind;
+    return kind + " at (" + std::to_string(static_cast<int>(self.xstart)) + ", " +
+           std::to_string(static_cast<int>(self.ystart)) + ")";
+}
+
 void report_missing_settings(rt::Instance& self, std::initializer_list<const char*> names) {
-    rt::World& w = self.world();
-    const rt::RoomData* rd = w.room_data(w.room());
-    if (!rd) return;
-    const std::string kind = w.kinds().name(self.kind);
-    for (const rt::RoomLayer& l : rd->layers) {
-        if (l.type != rt::RoomLayer::Type::Instances) continue;
-        for (const rt::PlacedInstance& p : l.instances) {
-            if (p.kind != kind || p.x != self.xstart || p.y != self.ystart) continue;
-            const std::string file = rd->file.empty() ? rd->name : rd->file;
-            for (const char* name : names) {
-                const bool given =
-                    std::any_of(p.settings.begin(), p.settings.end(),
-                                [name](const rt::Setting& s) { return s.target == name; });
-                if (!given)
-                    w.report(file + ": object " + std::to_string(p.object_id) + ": " + kind +
-                             " has no '" + name + "' setting; it keeps 0");
-            }
-            return;
-        }
+    std::string file;
+    const rt::PlacedInstance* p = placement(self, file);
+    if (!p) return;
+    for (const char* name : names) {
+        const bool given = std::any_of(p->settings.begin(), p->settings.end(),
+                                       [name](const rt::Setting& s) { return s.target == name; });
+        if (!given)
+            self.world().report(placed_name(self) + " has no '" + name + "' setting; it keeps 0");
     }
 }
 
 double checked_extent(rt::Instance& self, const char* name, double value) {
     if (value >= 0) return value;
-    self.world().report(where(self) + ": '" + name + "' " + std::to_string(value) +
+    self.world().report(placed_name(self) + ": '" + name + "' " + std::to_string(value) +
                         " is negative; read as 0");
     return 0;
 }
 
 double checked_cone(rt::Instance& self, double maxang) {
     if (maxang >= 0 && maxang <= kMaxCone) return maxang;
-    self.world().report(where(self) + ": 'maxang' " + std::to_string(maxang) +
+    self.world().report(placed_name(self) + ": 'maxang' " + std::to_string(maxang) +
                         " is outside 0 to 180; read as 0 (any aim)");
     return 0;
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
 
 #include "game/combat/bullets.hpp"
 #include "game/enemies/enemy_base.hpp"
@@ -37,8 +38,12 @@ double pull_back(double t, double lo, double hi, rt::Random& random);
 // made by the game (not placed) is not checked.
 void report_missing_settings(rt::Instance& self, std::initializer_list<const char*> names);
 
-// Reads a box extent or a swing a room may have set: a negative value is reported (naming the
-// kind, its position and the setting) and becomes 0.
+// How messages name a flyer: by room file and object when the room placed it, else by kind and
+// position.
+std::string placed_name(rt::Instance& self);
+
+// Reads a box extent a room may have set: a negative value is reported (naming the flyer and
+// the setting) and becomes 0.
 double checked_extent(rt::Instance& self, const char* name, double value);
 // The same for the aim cone: outside 0 to 180 degrees it is reported and becomes 0 (any aim).
 double checked_cone(rt::Instance& self, double maxang);
