@@ -347,8 +347,6 @@ void HopFloater::on_end_step() {
         s->x = x + rt::lengthdir_x(kEscortRing, spina + kStarStep * i);
         s->y = y + rt::lengthdir_y(kEscortRing, spina + kStarStep * i);
         s->set_speed(0);
-        s->xstart = s->x;
-        s->ystart = s->y;
     }
     spina = wrap(spina + spins);
 }
@@ -368,14 +366,12 @@ void register_big_floater_kinds(rt::KindRegistry& kinds) {
     bind<FloaterEscort>(kinds, kFloaterEscort);
     kinds.setting<BigFloater>(kBigFloater1, "u", &BigFloater::u);
     kinds.setting<BigFloater>(kBigFloater1, "d", &BigFloater::d);
-    accept_ignored_settings(kinds, kBigFloater1);
     for (const HopRow& row : kHopRows) {
         kinds.setting<HopFlyer>(row.kind, "l", &HopFlyer::l);
         kinds.setting<HopFlyer>(row.kind, "r", &HopFlyer::r);
         kinds.setting<HopFlyer>(row.kind, "u", &HopFlyer::u);
         kinds.setting<HopFlyer>(row.kind, "d", &HopFlyer::d);
         kinds.setting<HopFlyer>(row.kind, "bulletspeed", &HopFlyer::bulletspeed);
-        accept_ignored_settings(kinds, row.kind);
     }
 }
 

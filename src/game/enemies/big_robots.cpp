@@ -269,12 +269,10 @@ void register_big_robot_kinds(rt::KindRegistry& kinds) {
         kinds.setting<HopFlyer>(row.kind, "u", &HopFlyer::u);
         kinds.setting<HopFlyer>(row.kind, "d", &HopFlyer::d);
         kinds.setting<HopFlyer>(row.kind, "bulletspeed", &HopFlyer::bulletspeed);
-        accept_ignored_settings(kinds, row.kind);
     }
     bind<BigRobot7>(kinds, kBigRobot71);
     kinds.setting<BigRobot7>(kBigRobot71, "u", &BigRobot7::u);
     kinds.setting<BigRobot7>(kBigRobot71, "l", &BigRobot7::l);
-    accept_ignored_settings(kinds, kBigRobot71);
 }
 
 }  // namespace game

@@ -10,13 +10,7 @@ namespace game {
 
 namespace {
 
-constexpr const char* kIgnoredSettings[] = {"zap1", "zap2", "zap3", "zap4"};
 constexpr double kMaxCone = 180;  // degrees: the widest aim cone
-
-double ignored_get(rt::Instance&) {
-    return 0;
-}
-void ignored_set(rt::Instance&, double) {}
 
 // The placed instance `self` came from, or nullptr.
 const rt::PlacedInstance* placement(rt::Instance& self, std::string& file) {
@@ -91,11 +85,6 @@ double checked_cone(rt::Instance& self, double maxang) {
     self.world().report(placed_name(self) + ": 'maxang' " + std::to_string(maxang) +
                         " is outside 0 to 180; read as 0 (any aim)");
     return 0;
-}
-
-void accept_ignored_settings(rt::KindRegistry& kinds, rt::KindId kind) {
-    for (const char* name : kIgnoredSettings)
-        kinds.setting_real<rt::Instance>(kind, name, &ignored_get, &ignored_set);
 }
 
 }  // namespace game

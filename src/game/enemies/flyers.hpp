@@ -48,7 +48,4 @@ double checked_extent(rt::Instance& self, const char* name, double value);
 // The same for the aim cone: outside 0 to 180 degrees it is reported and becomes 0 (any aim).
 double checked_cone(rt::Instance& self, double maxang);
 
-// Declares on `kind` the settings a room may carry without effect (`zap1` to `zap4`).
-void accept_ignored_settings(rt::KindRegistry& kinds, rt::KindId kind);
-
 }  // namespace game

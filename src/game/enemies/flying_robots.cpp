@@ -632,9 +632,6 @@ void register_flying_robot_kinds(rt::KindRegistry& kinds) {
     kinds.setting<LaserRobot>(kLazerRobot1, "radx", &LaserRobot::radx);
     kinds.setting<LaserRobot>(kLazerRobot1, "rady", &LaserRobot::rady);
     kinds.setting<SwingRobot>(kRobot17, "rad", &SwingRobot::rad);
-    for (rt::KindId k : {kRobot1, kRobot2, kRobot3, kRobot4, kRobot16, kRobot6, kRobot14, kRobot11,
-                         kLazerRobot1, kRobot15, kRobot17})
-        accept_ignored_settings(kinds, k);
 }
 
 }  // namespace game
