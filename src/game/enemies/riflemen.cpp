@@ -8,6 +8,7 @@
 #include "game/combat/player_gun.hpp"
 #include "game/framework/sound.hpp"
 #include "game/framework/state.hpp"
+#include "game/framework/util.hpp"
 #include "game/kind_table.hpp"
 #include "game/kinds.hpp"
 #include "game/player/humanoid.hpp"
@@ -50,20 +51,6 @@ const RifleRow* rifle_row(rt::KindId kind) {
     for (const RifleRow& r : kRifleRows)
         if (r.kind == kind) return &r;
     return nullptr;
-}
-
-bool shows(const rt::Instance& i, rt::SpriteId spr) {
-    return spr != rt::kNone && i.sprite_index == spr;
-}
-
-rt::SpriteId sprite_or(const rt::SpriteRegistry& s, const std::string& name,
-                       rt::SpriteId fallback) {
-    const rt::SpriteId id = s.find(name);
-    return id != rt::kNone ? id : fallback;
-}
-
-void count_down(double& counter) {
-    if (counter > 0) counter -= 1;
 }
 
 void face(HumanEnemy& e, double dir) {

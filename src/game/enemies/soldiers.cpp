@@ -11,6 +11,7 @@
 #include "game/enemies/riflemen.hpp"
 #include "game/framework/sound.hpp"
 #include "game/framework/state.hpp"
+#include "game/framework/util.hpp"
 #include "game/kind_table.hpp"
 #include "game/kinds.hpp"
 #include "game/player/humanoid.hpp"
@@ -23,20 +24,6 @@ namespace {
 
 // Stand-in until the player's craft exists (see the end of this file).
 void v_hit(rt::Instance& craft, rt::Instance& attacker, double bullet);
-
-void count_down(double& counter) {
-    if (counter > 0) counter -= 1;
-}
-
-bool shows(const rt::Instance& i, rt::SpriteId spr) {
-    return spr != rt::kNone && i.sprite_index == spr;
-}
-
-rt::SpriteId sprite_or(const rt::SpriteRegistry& s, const std::string& name,
-                       rt::SpriteId fallback) {
-    const rt::SpriteId id = s.find(name);
-    return id != rt::kNone ? id : fallback;
-}
 
 void turn_about(HumanEnemy& e) {
     e.dir = -e.dir;

@@ -9,6 +9,7 @@
 #include "game/enemies/enemy_view.hpp"
 #include "game/enemies/riflemen.hpp"
 #include "game/framework/sound.hpp"
+#include "game/framework/util.hpp"
 #include "game/kind_table.hpp"
 #include "game/kinds.hpp"
 #include "game/player/humanoid.hpp"
@@ -80,10 +81,6 @@ const WalkerRow* walker_row(rt::KindId kind) {
 
 rt::SpriteId find_or_none(const rt::SpriteRegistry& s, const char* name) {
     return name ? s.find(name) : rt::kNone;
-}
-
-bool shows(const rt::Instance& i, rt::SpriteId spr) {
-    return spr != rt::kNone && i.sprite_index == spr;
 }
 
 // The creature's values over the soldier's, for any walker kind.

@@ -11,6 +11,7 @@
 
 #include "runtime/instance.hpp"
 #include "runtime/kind.hpp"
+#include "runtime/sprite.hpp"
 #include "runtime/types.hpp"
 #include "runtime/world.hpp"
 
@@ -61,6 +62,25 @@ double oscillate(double p, double cycles);
 // plus or minus `max_turn`. Directions are expected in 0 to 360; an exactly opposite wanted
 // direction turns by -180 (limited).
 double turn_towards(double wanted, double max_turn, double current);
+
+// --- Sprites and timers -----------------------------------------------------------------
+
+// Counts a frame timer down by one, stopping at 0.
+inline void count_down(double& counter) {
+    if (counter > 0) counter -= 1;
+}
+
+// True when the instance shows `spr` (never for a sprite that does not exist).
+inline bool shows(const rt::Instance& i, rt::SpriteId spr) {
+    return spr != rt::kNone && i.sprite_index == spr;
+}
+
+// The sprite of that name, or `fallback` when there is none.
+inline rt::SpriteId sprite_or(const rt::SpriteRegistry& s, const std::string& name,
+                              rt::SpriteId fallback) {
+    const rt::SpriteId id = s.find(name);
+    return id != rt::kNone ? id : fallback;
+}
 
 // --- View and room tests ------------------------------------------------------------------
 

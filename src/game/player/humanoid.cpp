@@ -5,6 +5,7 @@
 
 #include "game/framework/sound.hpp"
 #include "game/framework/state.hpp"
+#include "game/framework/util.hpp"
 #include "game/kinds.hpp"
 #include "game/stage/solids.hpp"
 #include "runtime/world.hpp"
@@ -12,15 +13,6 @@
 namespace game {
 
 namespace {
-
-void count_down(double& counter) {
-    if (counter > 0) counter -= 1;
-}
-
-// True when the body shows `spr` (never for a pose it does not have).
-bool shows(const rt::Instance& i, rt::SpriteId spr) {
-    return spr != rt::kNone && i.sprite_index == spr;
-}
 
 // How far a solid travels sideways this frame (0 for anything that is not a solid).
 double solid_moving(rt::World& w, const rt::Instance* s) {
