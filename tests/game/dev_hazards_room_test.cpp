@@ -15,6 +15,7 @@
 #include "game/kinds.hpp"
 #include "game/stage/platforms.hpp"
 #include "runtime/room_loader.hpp"
+#include "support/dev_room.hpp"
 #include "support/game_world.hpp"
 
 namespace {
@@ -24,32 +25,10 @@ constexpr int kPlayFrames = 5000;
 // a station whose pieces piled up would pass it within the run.
 constexpr size_t kInstanceBound = 3000;
 
-class DevHazardsRoom {
+class DevHazardsRoom : public test::DevRoom {
   public:
-    explicit DevHazardsRoom(double skill) : game_(test::GameWorld::Setup{}) {
-        game::init_saveables(gs);
-        game::init_globals(gs);
-        game::init_plat_groups(gs);
-        game::missions_init(gs);
-        gs.opt.opt_skill = skill;
-        gs.sw.insta_start = true;
-        std::vector<rt::RoomMessage> problems;
-        EXPECT_TRUE(
-            rt::load_room_file(GAME_SOURCE_DIR "/rooms/rm_dev_hazards.tmj", room_, problems));
-        for (const rt::RoomMessage& m : problems) ADD_FAILURE() << m.text();
-        world().add_room(room_);
-        EXPECT_TRUE(world().start_room(room_.id));
-    }
-    rt::World& world() { return game_.world(); }
-    test::GameWorld& game() { return game_; }
-
-  private:
-    test::GameWorld game_;
-    rt::RoomData room_;
-
-  public:
-    game::GameState& gs = game_.gs;
-    std::vector<std::string>& messages = game_.messages;
+    explicit DevHazardsRoom(double skill)
+        : DevRoom(GAME_SOURCE_DIR "/rooms/rm_dev_hazards.tmj", skill) {}
 };
 
 // Where the hero is set down in turn (on the floor, left of each station), so that one run

@@ -15,6 +15,7 @@
 #include "game/kinds.hpp"
 #include "game/stage/platforms.hpp"
 #include "runtime/room_loader.hpp"
+#include "support/dev_room.hpp"
 #include "support/game_world.hpp"
 
 namespace {
@@ -36,32 +37,10 @@ constexpr Bound kBounds[] = {
 };
 constexpr size_t kInstanceBound = 3000;
 
-class DevSoldiersRoom {
+class DevSoldiersRoom : public test::DevRoom {
   public:
-    explicit DevSoldiersRoom(double skill) : game_(test::GameWorld::Setup{}) {
-        game::init_saveables(gs);
-        game::init_globals(gs);
-        game::init_plat_groups(gs);
-        game::missions_init(gs);
-        gs.opt.opt_skill = skill;
-        gs.sw.insta_start = true;
-        std::vector<rt::RoomMessage> problems;
-        EXPECT_TRUE(
-            rt::load_room_file(GAME_SOURCE_DIR "/rooms/rm_dev_soldiers.tmj", room_, problems));
-        for (const rt::RoomMessage& m : problems) ADD_FAILURE() << m.text();
-        world().add_room(room_);
-        EXPECT_TRUE(world().start_room(room_.id));
-    }
-    rt::World& world() { return game_.world(); }
-    test::GameWorld& game() { return game_; }
-
-  private:
-    test::GameWorld game_;
-    rt::RoomData room_;
-
-  public:
-    game::GameState& gs = game_.gs;
-    std::vector<std::string>& messages = game_.messages;
+    explicit DevSoldiersRoom(double skill)
+        : DevRoom(GAME_SOURCE_DIR "/rooms/rm_dev_soldiers.tmj", skill) {}
 };
 
 // The hero runs right firing, ducks and jumps now and then, climbs at times and turns back for
