@@ -36,6 +36,7 @@
 #include "game/framework/startup.hpp"
 #include "game/framework/state.hpp"
 #include "game/framework/util.hpp"
+#include "game/frontend/options.hpp"
 #include "game/kind_table.hpp"
 #include "game/player/dropship.hpp"
 #include "game/player/player.hpp"
@@ -101,6 +102,7 @@ bool register_kinds(rt::KindRegistry& kinds, std::string& error) {
     register_hud_kinds(kinds);
     register_prop_kinds(kinds);
     register_moving_platform_kinds(kinds);
+    register_options_kinds(kinds);
     register_teleport_kinds(kinds);
     register_player_teleport_kinds(kinds);
     register_trigger_kinds(kinds);

@@ -240,6 +240,8 @@ constexpr KindRow kRows[] = {
     {kBigRobot12, "big_robot_1_2", kEnemyParent, "spr_big_robot_1_2", false, big_robot_hit},
     {kBigRobot51, "big_robot_5_1", kEnemyParent, "spr_big_robot_5_1", false, big_robot_hit},
     {kBigRobot71, "big_robot_7_1", kEnemyParent, "spr_big_robot_7_1"},
+    // Front end: the options.
+    {kOptionsDummy, "options_dummy"},
 
     // The development rooms.
     {kDevBlock, "dev_block"},

@@ -243,6 +243,9 @@ enum Kind : rt::KindId {
     kBigRobot51 = 1842,
     kBigRobot71 = 1843,
 
+    // Front end: the options (2050..2069).
+    kOptionsDummy = 2050,  // holds an option table for code outside the menus
+
     // The development rooms' kinds (9000..9099).
     kDevBlock = 9000,
     kDevWalker = 9001,

@@ -305,7 +305,7 @@ TEST(StageEnd, ClearOpensThePopupAfter90FramesOr240AfterABoss) {
 
 TEST(StageEnd, ClearKeepsTheBestStarsAndSavesProgress) {
     Stage s;
-    s.gs.prog.GAME_NO = 1;  // chosen on the title
+    game::choose_save_file(s.gs, 1);  // chosen on the title
     s.gs.prog.m_lev_score[1][4] = 3;
     rt::RoomData r = stage_room(11, 100, 100, 0);
     r.layers.resize(2);

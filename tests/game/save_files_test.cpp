@@ -78,13 +78,14 @@ TEST_F(SaveFilesTest, OptionsRoundTrip) {
 }
 
 TEST_F(SaveFilesTest, ProgressRoundTripPerSaveFileAndSkill) {
+    gs.opt.opt_skill = 1;
+    game::choose_save_file(gs, 2);
     for (int m = 1; m <= game::kMissions; ++m) {
         for (int s = 1; s <= game::kStages; ++s) {
             gs.prog.m_lev_score[m][s] = (m + s) % 7 - 1;   // -1 to 5
             gs.prog.m_lev_snitch[m][s] = (m * s) % 3 - 1;  // -1, 0, 1
         }
     }
-    gs.opt.opt_skill = 1;
     ASSERT_TRUE(game::save_progress(gs, 2));
     EXPECT_TRUE(fs::exists("gamesave_2_1.ini"));
 
@@ -232,6 +233,11 @@ TEST_F(SaveFilesTest, UnreadableFileReadsDefaultsAndIsNeverSavedOver) {
         game::GameState g;
         game::init_saveables(g);
         g.prog.m_lev_score[1][1] = 4;
+        if (r.progress && !r.load_first) {
+            // Loaded from that file while it was still whole, and broken on disk since.
+            g.prog.loaded_file = 1;
+            g.prog.loaded_skill = 0;
+        }
 
         testing::internal::CaptureStderr();
         if (r.load_first) {
@@ -340,6 +346,7 @@ TEST_F(SaveFilesTest, ProgressFileNameHoldsAValidSkill) {
     for (const Row& r : rows) EXPECT_EQ(game::progress_file_name(r.save_no, r.skill), r.name);
 
     gs.opt.opt_skill = 7;  // a skill out of range in memory still saves to a real file
+    game::choose_save_file(gs, 1);
     ASSERT_TRUE(game::save_progress(gs, 1));
     EXPECT_TRUE(fs::exists("gamesave_1_2.ini"));
 }
@@ -354,6 +361,7 @@ TEST_F(SaveFilesTest, WrittenFilesHoldOneSectionPerGroupInKeyOrder) {
               "opt_key_jump=90\nopt_key_fire=88\nopt_key_pause=27\nopt_joy_jump=32769\n"
               "opt_joy_fire=32771\nopt_joy_pause=32778\nopt_joy_sensitivity=5\n");
 
+    game::choose_save_file(gs, 1);
     ASSERT_TRUE(game::save_progress(gs, 1));
     const std::string prog = get("gamesave_1_0.ini");
     EXPECT_EQ(prog.rfind("[prog]\n", 0), 0u);
@@ -365,7 +373,7 @@ TEST_F(SaveFilesTest, WrittenFilesHoldOneSectionPerGroupInKeyOrder) {
         }
     }
     EXPECT_EQ(keys_of(prog), expected);
-    EXPECT_NE(prog.find("score_101=0\n"), std::string::npos);  // no load since start-up
+    EXPECT_NE(prog.find("score_101=-1\n"), std::string::npos);  // the file had no entries
 }
 
 TEST_F(SaveFilesTest, UnlockAllRaisesScoresButSavesTheRealOnes) {

@@ -83,6 +83,7 @@ TEST(SpyBot, EscapesOnItsLastAlertedFrame) {
 TEST(SpyBot, CaughtAndSaved) {
     test::TempDir dir;  // the working folder, where the progress files go
     BotStage s;
+    game::choose_save_file(s.gs(), 1);
     game::Snitch* b = s.bot();
     game::enemy_hit(*b, true, 1);
     EXPECT_EQ(b->alert, game::kAlertFull);

@@ -140,12 +140,47 @@ bool write_whole(SaveFilesState& files, const std::string& path, const rt::IniFi
     return true;
 }
 
+// The skill a progress file is kept for: rounded and brought into 0..2.
+int file_skill(double skill) {
+    return std::isfinite(skill) ? static_cast<int>(std::clamp(std::round(skill), 0.0, kSkillMax))
+                                : 0;
+}
+
+using Scores = std::array<std::array<double, kSavedStages + 1>, kSavedMissions + 1>;
+
+// Reads the scores and spy bots of save file `save_no` at `skill` into `score` and `snitch`
+// (-1 for a missing file or key), each brought into its range.
+Status read_progress(SaveFilesState& files, int save_no, double skill, Scores& score,
+                     Scores& snitch) {
+    rt::IniFile ini;
+    const Status status =
+        open_to_read(files, ini, in_data_dir(files, progress_file_name(save_no, skill)));
+    for (int m = 1; m <= kSavedMissions; ++m) {
+        for (int s = 1; s <= kSavedStages; ++s) {
+            score[m][s] =
+                fit_score(ini.read_real(kProgressSection, stage_key("score_", m, s), kScoreNone));
+            snitch[m][s] = fit_snitch(
+                ini.read_real(kProgressSection, stage_key("snitch_", m, s), kSnitchNone));
+        }
+    }
+    return status;
+}
+
+// The sum of every score that is not -1.
+double star_sum(const Scores& score) {
+    double total = 0;
+    for (int m = 1; m <= kSavedMissions; ++m) {
+        for (int s = 1; s <= kSavedStages; ++s) {
+            if (score[m][s] > kScoreNone) total += score[m][s];
+        }
+    }
+    return total;
+}
+
 }  // namespace
 
 std::string progress_file_name(int save_no, double skill) {
-    const int s =
-        std::isfinite(skill) ? static_cast<int>(std::clamp(std::round(skill), 0.0, kSkillMax)) : 0;
-    return "gamesave_" + std::to_string(save_no) + "_" + std::to_string(s) + ".ini";
+    return "gamesave_" + std::to_string(save_no) + "_" + std::to_string(file_skill(skill)) + ".ini";
 }
 
 void init_saveables(GameState& gs) {
@@ -190,6 +225,22 @@ bool save_progress(GameState& gs, int save_no) {
         return false;
     }
     SaveFilesState& files = gs.saves;
+    const std::string name = progress_file_name(save_no, gs.opt.opt_skill);
+    // The progress in memory belongs to the file and skill it was read from; after a change of
+    // skill without a load (the test build's skill keys) it must not become another file's.
+    if (save_no != gs.prog.loaded_file || file_skill(gs.opt.opt_skill) != gs.prog.loaded_skill) {
+        if (files.refused.insert(name).second) {
+            if (gs.prog.loaded_file == kNoSaveFile)
+                std::fprintf(stderr, "%s: not saved: no save file's progress is loaded\n",
+                             name.c_str());
+            else
+                std::fprintf(stderr,
+                             "%s: not saved: the progress in play is that of save file %d at "
+                             "skill %d\n",
+                             name.c_str(), gs.prog.loaded_file, gs.prog.loaded_skill);
+        }
+        return false;
+    }
     const bool keep_real = gs.sw.unlock_all && files.real_scores_kept;
     rt::IniFile ini;
     for (int m = 1; m <= kMissions; ++m) {
@@ -206,23 +257,15 @@ bool save_progress(GameState& gs, int save_no) {
                            gs.prog.m_lev_snitch[m][s]);
         }
     }
-    return write_whole(files, in_data_dir(files, progress_file_name(save_no, gs.opt.opt_skill)),
-                       ini);
+    return write_whole(files, in_data_dir(files, name), ini);
 }
 
 Status load_progress(GameState& gs, int save_no) {
     SaveFilesState& files = gs.saves;
-    rt::IniFile ini;
     const Status status =
-        open_to_read(files, ini, in_data_dir(files, progress_file_name(save_no, gs.opt.opt_skill)));
-    for (int m = 1; m <= kMissions; ++m) {
-        for (int s = 1; s <= kStages; ++s) {
-            gs.prog.m_lev_score[m][s] =
-                fit_score(ini.read_real(kProgressSection, stage_key("score_", m, s), kScoreNone));
-            gs.prog.m_lev_snitch[m][s] = fit_snitch(
-                ini.read_real(kProgressSection, stage_key("snitch_", m, s), kSnitchNone));
-        }
-    }
+        read_progress(files, save_no, gs.opt.opt_skill, gs.prog.m_lev_score, gs.prog.m_lev_snitch);
+    gs.prog.loaded_file = save_no;
+    gs.prog.loaded_skill = file_skill(gs.opt.opt_skill);
     files.real_scores_kept = gs.sw.unlock_all;
     if (gs.sw.unlock_all) {
         files.real_scores = gs.prog.m_lev_score;
@@ -232,6 +275,21 @@ Status load_progress(GameState& gs, int save_no) {
     }
     get_tot_stars(gs);
     return status;
+}
+
+void choose_save_file(GameState& gs, int save_no) {
+    if (save_no < 1 || save_no > kSaveFiles) {
+        std::fprintf(stderr, "save file %d does not exist; none is chosen\n", save_no);
+        return;
+    }
+    gs.prog.GAME_NO = save_no;
+    load_progress(gs, save_no);
+}
+
+int stored_star_total(GameState& gs, int save_no, double skill) {
+    Scores score{}, snitch{};
+    read_progress(gs.saves, save_no, skill, score, snitch);
+    return static_cast<int>(std::lround(star_sum(score)));
 }
 
 bool save_demo_progress(GameState& gs, int n) {
@@ -266,12 +324,7 @@ void check_unlock(GameState& gs, bool animate) {
 }
 
 std::string get_tot_stars(GameState& gs) {
-    double total = 0;
-    for (int m = 1; m <= kMissions; ++m) {
-        for (int s = 1; s <= kStages; ++s) {
-            if (gs.prog.m_lev_score[m][s] > kScoreNone) total += gs.prog.m_lev_score[m][s];
-        }
-    }
+    const double total = star_sum(gs.prog.m_lev_score);
     gs.prog.temp_stars = total;
     constexpr int kMaxStars = static_cast<int>(kScoreMax) * kMissions * kStages;
     return std::to_string(std::lround(total)) + "/" + std::to_string(kMaxStars);

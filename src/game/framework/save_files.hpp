@@ -38,6 +38,9 @@ struct SaveFilesState {
     // raised to make every stage selectable. A save writes these instead of the raised ones.
     bool real_scores_kept = false;
     std::array<std::array<double, kSavedStages + 1>, kSavedMissions + 1> real_scores{};
+    // Progress files a save was refused for, because the progress in memory came from another
+    // save file or skill: each is reported once.
+    std::set<std::string> refused;
 };
 
 // Name of the progress file of save file `save_no` at `skill`: "gamesave_2_1.ini". The skill is
@@ -61,13 +64,24 @@ rt::IniFile::Status load_options(GameState& gs);
 // Writes the scores and spy bots of save file `save_no` at the current skill. Under the
 // unlock-all switch the scores last read are written, raised only by better stars since then.
 // Returns false when the file was not written: no save file is chosen (kNoSaveFile, or a number
-// outside 1..kSaveFiles, which is also reported), it was found unreadable, or the write failed.
+// outside 1..kSaveFiles, which is also reported), the progress in memory was read from another
+// save file or skill (reported once per file: one skill's stars never go into another's file), it
+// was found unreadable, or the write failed.
 bool save_progress(GameState& gs, int save_no);
 
 // Reads the scores and spy bots of save file `save_no` at the current skill (-1 for a missing
 // file or key), then, under the unlock-all switch, raises every score to 1 (keeping the real ones
-// aside), and recomputes the star total (get_tot_stars). Returns the file status.
+// aside), and recomputes the star total (get_tot_stars). The progress then belongs to that file
+// and skill (loaded_file, loaded_skill). Returns the file status.
 rt::IniFile::Status load_progress(GameState& gs, int save_no);
+
+// The player's choice of save file `save_no` (1 to kSaveFiles): GAME_NO names it and its progress
+// at the current skill is loaded. Any other number is reported and changes nothing.
+void choose_save_file(GameState& gs, int save_no);
+
+// The star total kept in save file `save_no` at `skill` (the scores as stored, not raised by the
+// unlock-all switch), read without touching the progress in memory; 0 for a missing file.
+int stored_star_total(GameState& gs, int save_no, double skill);
 
 // Writes the best stars of the four demo levels to demo file `n`. Returns false when the file
 // was not written.

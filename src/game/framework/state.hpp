@@ -76,7 +76,13 @@ struct Progress {
     // The save file chosen on the title (1 to kSaveFiles); kNoSaveFile until one is chosen,
     // and progress is then never written.
     int GAME_NO = kNoSaveFile;
+    // Where the scores in memory were read from (load_progress): the save file (kNoSaveFile
+    // while none was read) and the skill. Progress is saved only back to that file and skill.
+    int loaded_file = kNoSaveFile;
+    int loaded_skill = 0;
     double temp_stars = 0;
+    // Each save file's best star total over the three skills, for the save-file rows (1-based).
+    std::array<int, kSaveFiles + 1> save_file_perc{};
 };
 
 // The published view of the current frame (xview -100: not published yet this frame).
