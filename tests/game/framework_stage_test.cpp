@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "game/enemies/enemy_base.hpp"
 #include "game/enemies/enemy_hit.hpp"
@@ -537,3 +539,58 @@ TEST(EnemyParts, GoWithTheirOwnerHoweverItGoes) {
 }
 
 }  // namespace
+
+// Progress goes back only to the save file and skill it was loaded from. A test build's skill
+// key restarts the stage at another skill: its start and its clear then save nothing, saying so
+// once, and the chosen file's own progress file is not touched either.
+TEST(StartUp, ProgressIsSavedOnlyToTheFileAndSkillItCameFrom) {
+    struct Case {
+        const char* name;
+        int save_file;
+        char skill_key;  // 0: none pressed
+        std::vector<std::string> written;
+        int reports;
+    };
+    const Case cases[] = {
+        {"file 2 chosen, cleared", 2, 0, {"gamesave_2_0.ini"}, 0},
+        {"file 1 chosen, skill key M", 1, 'M', {}, 1},
+        {"file 1 chosen, skill key H", 1, 'H', {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        test::GameWorld g({.world_assets = true});
+        GameState& gs = g.gs;
+        ASSERT_TRUE(g.world().start_room(game::kFirstRoom));
+        g.step(10);
+        ASSERT_TRUE(g.world().any(game::kRoomControl));
+        gs.sw.is_test = true;  // the start-up sets the build switches
+        ASSERT_EQ(gs.opt.opt_skill, 0);
+        game::choose_save_file(gs, c.save_file);  // as the title's save-file rows do
+
+        testing::internal::CaptureStderr();
+        if (c.skill_key) {
+            g.hold(c.skill_key);
+            g.step();
+            g.release(c.skill_key);
+            g.step(10);  // the stage starts again, at the new skill
+            ASSERT_NE(gs.opt.opt_skill, 0);
+        }
+        for (rt::Instance* e : g.world().all(game::kEnemyParent)) g.world().destroy(e);
+        g.step(2);
+        ASSERT_EQ(gs.stage.level_cleared, 1);
+        const std::string report = testing::internal::GetCapturedStderr();
+
+        std::vector<std::string> written;
+        for (int n = 1; n <= game::kSaveFiles; ++n)
+            for (int skill = 0; skill <= 2; ++skill)
+                if (std::filesystem::exists(game::progress_file_name(n, skill)))
+                    written.push_back(game::progress_file_name(n, skill));
+        EXPECT_EQ(written, c.written);
+        int reports = 0;
+        for (size_t at = report.find("not saved"); at != std::string::npos;
+             at = report.find("not saved", at + 1))
+            ++reports;
+        EXPECT_EQ(reports, c.reports) << report;
+    }
+}

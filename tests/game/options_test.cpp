@@ -5,9 +5,12 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "game/framework/missions.hpp"
 #include "game/framework/save_files.hpp"
 #include "game/framework/sound.hpp"
+#include "game/framework/stage_end.hpp"
 #include "game/framework/state.hpp"
 #include "game/kinds.hpp"
 #include "support/game_world.hpp"
@@ -158,3 +161,33 @@ TEST_F(OptionsTest, TablesTakeTheLanguageInForceWhenFilled) {
 }
 
 }  // namespace
+
+// A demo menu's row starts its demo level in the demo build only: the select sound, the level
+// remembered, a fade to its stage.
+TEST_F(OptionsTest, DemoLevelsStartOnlyInTheDemoBuild) {
+    game::missions_init(gs());
+    struct Case {
+        bool demo_build;
+        int n;
+        bool starts;
+    };
+    const Case cases[] = {
+        {true, 1, true}, {true, 4, true}, {true, 0, false}, {true, 5, false}, {false, 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "level " << c.n << (c.demo_build ? " demo" : ""));
+        for (rt::Instance* f : world().all(game::kFadeOut)) world().destroy(f);
+        g_.step();
+        gs().sw.demo_mode = c.demo_build;
+        gs().demo_n = 0;
+        gs().sound.sfx_playing.fill(0);
+        EXPECT_EQ(game::start_demo_level(world(), c.n), c.starts);
+        EXPECT_EQ(gs().demo_n, c.starts ? c.n : 0);
+        EXPECT_EQ(gs().sound.sfx_playing[game::SFX_MENU_SELECT] > 0, c.starts);
+        const std::vector<rt::Instance*> fades = world().all(game::kFadeOut);
+        ASSERT_EQ(fades.size(), c.starts ? 1u : 0u);
+        if (c.starts) {
+            const int m = gs().demo_m[c.n], s = gs().demo_s[c.n];
+            EXPECT_EQ(static_cast<game::FadeOut*>(fades[0])->nextRoom, gs().missions.m_room[m][s]);
+        }
+    }
+}
