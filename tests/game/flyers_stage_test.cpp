@@ -29,10 +29,11 @@ namespace {
 constexpr int kFrames = 5000;
 constexpr int kSectionFrames = 400;  // frames the hero spends in each section
 constexpr int kMaxInstances = 5000;  // bullets, seekers, trails and sparks included
-constexpr double kPitX = 1504;       // the middle of the stage's pit
+constexpr double kPitX = 3104;       // the middle of the stage's pit
 constexpr int kPitAt = 2600;         // the frame the hero is put over the pit
 // Where the hero is put for each section, in the stage's order.
-constexpr double kSections[] = {60, 420, 800, 1120, 1600, 1900, 2320, 2700, 3040, 3440, 3720, 3800};
+constexpr double kSections[] = {60,   740,  1440, 2400, 3360, 3820,
+                                4400, 5260, 5760, 6480, 7080, 7160};
 
 const rt::KindId kFlyers[] = {
     game::kRobot1,      game::kRobot2,      game::kRobot3,      game::kRobot4,
@@ -118,10 +119,12 @@ TEST(FlyersStage, PlaysFiveThousandFramesAtEverySkill) {
                 s.release(o.opt_key_up);
             s.step();
             ASSERT_LT(s.world().all_instances().size(), static_cast<size_t>(kMaxInstances)) << f;
-            if (f % 10 == 0)
-                for (rt::Instance* i : s.world().all_instances())
+            if (f % 10 == 0) {
+                for (rt::Instance* i : s.world().all_instances()) {
                     ASSERT_TRUE(std::isfinite(i->x) && std::isfinite(i->y))
                         << s.world().kinds().name(i->kind) << " at frame " << f;
+                }
+            }
         }
         EXPECT_TRUE(without_hero);  // the pit's death left a stretch without a hero
         EXPECT_TRUE(s.messages.empty()) << s.messages.front();
