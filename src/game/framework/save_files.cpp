@@ -191,6 +191,8 @@ void init_saveables(GameState& gs) {
     gs.prog.m_lev_snitch = fresh.m_lev_snitch;
     gs.prog.m_locked = fresh.m_locked;
     gs.prog.demo_stars = fresh.demo_stars;
+    gs.prog.loaded_file = fresh.loaded_file;  // the fresh tables are no save file's
+    gs.prog.loaded_skill = fresh.loaded_skill;
     gs.saves.real_scores_kept = false;
     gs.screenshake = kScreenshakeStart;
     gs.screenshakemax = kScreenshakeMax;
