@@ -30,6 +30,9 @@ constexpr int kSpeedSlowest = 50, kSpeedStep = 5;
 // The demo levels whose stars the table shows.
 constexpr int kDemoLevels = 4;
 
+// How an option's values read.
+enum class Look { OffOn, NoYes, Volume, Backgrounds, Speed, Zoom, DemoStars, Skill };
+
 // Where an option's value lives: a saved option, or the best stars of demo level `demo` (1 to
 // 4; shown only).
 struct OptionDef {
@@ -37,22 +40,23 @@ struct OptionDef {
     double Options::*field;
     int demo;
     int lo, hi;
+    Look look;
 };
 
 // In table order.
 constexpr OptionDef kOptionDefs[kOptionCount] = {
-    {"SHAKE", &Options::opt_screenshake, 0, 0, 1},
-    {"FULLSCREEN", &Options::opt_fullscreen, 0, 0, 1},
-    {"MUSIC", &Options::opt_music, 0, 0, kVolumeSteps},
-    {"SFX", &Options::opt_sfx, 0, 0, kVolumeSteps},
-    {"BACKGROUNDS", &Options::opt_backgrounds, 0, 0, 4},
-    {"SPEED", &Options::opt_gamespeed, 0, 0, 10},
-    {"ZOOM", &Options::opt_zoom, 0, 0, 4},
-    {"DEMO1", nullptr, 1, 0, kDemoStarCount},
-    {"DEMO2", nullptr, 2, 0, kDemoStarCount},
-    {"DEMO3", nullptr, 3, 0, kDemoStarCount},
-    {"DEMO4", nullptr, 4, 0, kDemoStarCount},
-    {"SKILL", &Options::opt_skill, 0, 0, 2},
+    {"SHAKE", &Options::opt_screenshake, 0, 0, 1, Look::OffOn},
+    {"FULLSCREEN", &Options::opt_fullscreen, 0, 0, 1, Look::NoYes},
+    {"MUSIC", &Options::opt_music, 0, 0, kVolumeSteps, Look::Volume},
+    {"SFX", &Options::opt_sfx, 0, 0, kVolumeSteps, Look::Volume},
+    {"BACKGROUNDS", &Options::opt_backgrounds, 0, 0, 4, Look::Backgrounds},
+    {"SPEED", &Options::opt_gamespeed, 0, 0, 10, Look::Speed},
+    {"ZOOM", &Options::opt_zoom, 0, 0, 4, Look::Zoom},
+    {"DEMO1", nullptr, 1, 0, kDemoStarCount, Look::DemoStars},
+    {"DEMO2", nullptr, 2, 0, kDemoStarCount, Look::DemoStars},
+    {"DEMO3", nullptr, 3, 0, kDemoStarCount, Look::DemoStars},
+    {"DEMO4", nullptr, 4, 0, kDemoStarCount, Look::DemoStars},
+    {"SKILL", &Options::opt_skill, 0, 0, 2, Look::Skill},
 };
 
 // `filled` of `full`, then the rest of `count` as `empty`.
@@ -66,20 +70,30 @@ std::string per_cent(int n) {
 
 // The text of each value of `d`, lowest first, in the language of `t`.
 std::vector<std::string> value_texts(const OptionDef& d, const Texts& t) {
-    const std::string_view id = d.id;
-    if (id == "SHAKE") return {t[TextKey::L_OFF], t[TextKey::L_ON]};
-    if (id == "FULLSCREEN") return {t[TextKey::L_NO], t[TextKey::L_YES]};
-    if (id == "BACKGROUNDS")
-        return {t[TextKey::L_OFF], per_cent(25), per_cent(50), per_cent(75), t[TextKey::L_DEFAULT]};
-    if (id == "ZOOM") return {"X 0.8", "X 0.9", "X 1", "X 1.1", "X 1.2"};
-    if (id == "SKILL") return {t[TextKey::L_EASY], t[TextKey::L_NORMAL], t[TextKey::L_BRUTAL]};
+    switch (d.look) {
+        case Look::OffOn:
+            return {t[TextKey::L_OFF], t[TextKey::L_ON]};
+        case Look::NoYes:
+            return {t[TextKey::L_NO], t[TextKey::L_YES]};
+        case Look::Backgrounds:
+            return {t[TextKey::L_OFF], per_cent(25), per_cent(50), per_cent(75),
+                    t[TextKey::L_DEFAULT]};
+        case Look::Zoom:
+            return {"X 0.8", "X 0.9", "X 1", "X 1.1", "X 1.2"};
+        case Look::Skill:
+            return {t[TextKey::L_EASY], t[TextKey::L_NORMAL], t[TextKey::L_BRUTAL]};
+        case Look::Volume:
+        case Look::Speed:
+        case Look::DemoStars:
+            break;
+    }
     std::vector<std::string> txt;
     for (int v = d.lo; v <= d.hi; ++v) {
-        if (d.demo != 0)
+        if (d.look == Look::DemoStars)
             txt.push_back(icon_row(v, kDemoStarCount, kIconStarWon, kIconStarEmpty));
-        else if (id == "SPEED")
+        else if (d.look == Look::Speed)
             txt.push_back(per_cent(kSpeedSlowest + kSpeedStep * v));
-        else  // the volumes
+        else
             txt.push_back(icon_row(v, kVolumeSteps, kIconVolumeFull, kIconVolumeEmpty));
     }
     return txt;
