@@ -18,6 +18,7 @@
 #include "game/enemies/enemy_base.hpp"
 #include "game/enemies/enemy_dropship.hpp"
 #include "game/enemies/flying_robots.hpp"
+#include "game/enemies/followers.hpp"
 #include "game/enemies/generators.hpp"
 #include "game/enemies/pointers.hpp"
 #include "game/enemies/riflemen.hpp"
@@ -88,6 +89,7 @@ bool register_kinds(rt::KindRegistry& kinds, std::string& error) {
     register_flying_robot_kinds(kinds);
     register_big_floater_kinds(kinds);
     register_big_robot_kinds(kinds);
+    register_follower_kinds(kinds);
     register_enemy_base_kinds(kinds);
     register_explosion_kinds(kinds);
     register_pointer_kinds(kinds);

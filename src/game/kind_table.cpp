@@ -7,6 +7,7 @@
 #include "game/enemies/big_robots.hpp"
 #include "game/enemies/enemy_hit.hpp"
 #include "game/enemies/flying_robots.hpp"
+#include "game/enemies/followers.hpp"
 #include "game/enemies/generators.hpp"
 #include "game/enemies/soldiers.hpp"
 #include "game/enemies/spy_bot.hpp"
@@ -234,12 +235,20 @@ constexpr KindRow kRows[] = {
     {kBigFloater4, "big_floater4", kEnemyParent, "spr_big_floater4", false, big_floater_hit},
     {kBigFloater5, "big_floater5", kEnemyParent, "spr_big_floater5", false, big_floater_hit},
     {kBigFloater6, "big_floater6", kEnemyParent, "spr_big_floater6"},
-    {kFloaterEscort, "floater_escort", kEnemyParent, "spr_mover_8"},
     // The big robots.
     {kBigRobot11, "big_robot_1_1", kEnemyParent, "spr_big_robot_1_1", false, big_robot_hit},
     {kBigRobot12, "big_robot_1_2", kEnemyParent, "spr_big_robot_1_2", false, big_robot_hit},
     {kBigRobot51, "big_robot_5_1", kEnemyParent, "spr_big_robot_5_1", false, big_robot_hit},
     {kBigRobot71, "big_robot_7_1", kEnemyParent, "spr_big_robot_7_1"},
+    // The creatures.
+    {kFollower1, "follower1", kEnemyParent, "spr_follower1", false, follower_hit},
+    {kFollower2, "follower2", kEnemyParent, "spr_follower2", false, follower_hit},
+    {kFollower3, "follower3", kEnemyParent, "spr_follower3", false, follower_hit},
+    {kFollower4, "follower4", kFollower1, "spr_follower4", false, follower_hit},
+    {kFollower7, "follower7", kEnemyParent, "spr_follower7", false, follower_hit},
+    {kFollower8, "follower8", kEnemyParent, "spr_follower8"},
+    {kFollower9, "follower9", kEnemyParent, "spr_follower9"},
+    {kFollower10, "follower10", kFollower8, "spr_follower10"},
     // Front end: the options.
     {kOptionsDummy, "options_dummy"},
 

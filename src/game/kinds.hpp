@@ -237,11 +237,29 @@ enum Kind : rt::KindId {
     kBigFloater4 = 1824,
     kBigFloater5 = 1825,
     kBigFloater6 = 1826,
-    kFloaterEscort = 1827,  // stand-in escort of big_floater5 and big_floater6
     kBigRobot11 = 1840,
     kBigRobot12 = 1841,
     kBigRobot51 = 1842,
     kBigRobot71 = 1843,
+
+    // The creatures (1900..1949): followers 1900..1909, big humanoids 1910..1914, wall
+    // crawlers 1915..1919, bouncers 1920..1929.
+    kFollower1 = 1900,
+    kFollower2 = 1901,
+    kFollower3 = 1902,
+    kFollower4 = 1903,  // a child of follower1: the big floaters' escorts
+    kFollower7 = 1904,
+    kFollower8 = 1905,
+    kFollower9 = 1906,
+    kFollower10 = 1907,  // a child of follower8
+    kBigHumanoid1 = 1910,
+    kBigHumanoid2 = 1911,
+    kWallcrawler1 = 1915,
+    kWallcrawler2 = 1916,
+    kBouncer1 = 1920,
+    kBouncer2 = 1921,  // children of bouncer1
+    kBouncer3 = 1922,
+    kBouncer4 = 1923,
 
     // Front end: the options (2050..2069).
     kOptionsDummy = 2050,  // holds an option table for code outside the menus

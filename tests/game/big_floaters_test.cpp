@@ -81,7 +81,8 @@ TEST(BigFlyers, HitsToDieAndTheExplosion) {
         game::create_explosion(ref.world(), c.explosion, 200, 100, 1);
         ref.step();
         EXPECT_EQ(parts, static_cast<int>(ref.world().count(game::kExplosionPart)));
-        EXPECT_EQ(room.count(game::kEnemyView), 0);
+        // The floater's probe goes with it; its escorts keep theirs.
+        EXPECT_EQ(room.count(game::kEnemyView), room.count(game::kFollower1));
         EXPECT_EQ(room.count(game::kExhaust), 0);
     }
 }
@@ -317,14 +318,15 @@ TEST(BigFlyers, EscortsRideTheRingAndStayWhenFreed) {
         room.step();
         EXPECT_EQ(room.world().find(escorts[0]), nullptr);
         EXPECT_EQ(f->hits, hits);
-        // The floater's removal leaves the others where they are.
+        // The floater's removal leaves the others where they are, idling there (a pixel of
+        // jitter about their last place on the ring).
         rt::Instance* second = room.world().find(escorts[1]);
         const double sx = second->x, sy = second->y;
         room.world().destroy(f);
-        room.step(30);
-        EXPECT_DOUBLE_EQ(second->x, sx);
-        EXPECT_DOUBLE_EQ(second->y, sy);
-        EXPECT_EQ(room.count(game::kFloaterEscort), 9);
+        room.step(90);
+        EXPECT_NEAR(second->x, sx, 1.5);
+        EXPECT_NEAR(second->y, sy, 1.5);
+        EXPECT_EQ(room.count(kind == game::kBigFloater6 ? game::kFollower1 : game::kFollower4), 9);
     }
 }
 

@@ -19,7 +19,8 @@ inline constexpr double kWallCell = 16;  // px a side of a wall block
 
 class FlyerRoom {
   public:
-    FlyerRoom() {
+    // `setup` adds a test's own kinds or sprites to the game's.
+    explicit FlyerRoom(const test::GameWorld::Setup& setup = {}) : game_(setup) {
         rt::RoomData room;
         room.id = 950;
         room.name = "rm_test_flyers";

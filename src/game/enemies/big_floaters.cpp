@@ -7,6 +7,7 @@
 #include "game/combat/explosions.hpp"
 #include "game/enemies/enemy_view.hpp"
 #include "game/enemies/flyers.hpp"
+#include "game/enemies/followers.hpp"
 #include "game/framework/sound.hpp"
 #include "game/framework/state.hpp"
 #include "game/framework/util.hpp"
@@ -73,9 +74,6 @@ constexpr int kStarShots = 10;
 constexpr double kStarStep = 36;
 constexpr int kAimedFanHalf = 2;
 constexpr double kAimedFanStep = 26;
-
-// The stand-in escort.
-constexpr double kEscortHits = 5;
 
 constexpr rt::SpriteId kDebrisPinkA = 19, kDebrisPinkB = 20;  // big_floater1's shots
 
@@ -321,11 +319,11 @@ void HopFloater::on_create() {
     if (kind == kBigFloater5 || kind == kBigFloater6) {
         const rt::SpriteId mover = w.sprites().find(kSprMover8);
         for (rt::Handle& h : spinner) {
-            auto* s = w.create_as<EnemyParent>(kFloaterEscort, x, y);
+            Follower* s = make_follower(w, kind == kBigFloater6 ? kFollower1 : kFollower4, x, y);
             if (!s) continue;
             s->depth = depth + 1;
             if (kind == kBigFloater6) {
-                if (mover != rt::kNone) s->sprite_index = mover;
+                if (mover != rt::kNone) s->sprite_index = s->spr_move = s->spr_stop = mover;
                 s->exp_shake = 0;
             }
             h = s->id;
@@ -343,18 +341,14 @@ void HopFloater::on_end_step() {
     for (int i = 0; i < kEscorts; ++i) {
         // An escort shot down leaves a gap; one removed otherwise is skipped too.
         if (!in_play(w, spinner[i])) continue;
-        rt::Instance* s = w.find(spinner[i]);
-        s->x = x + rt::lengthdir_x(kEscortRing, spina + kStarStep * i);
-        s->y = y + rt::lengthdir_y(kEscortRing, spina + kStarStep * i);
+        // Its home rides with it, so an escort freed by the floater's removal idles where it
+        // was last placed.
+        auto* s = w.find_as<Follower>(spinner[i]);
+        s->x = s->origx = x + rt::lengthdir_x(kEscortRing, spina + kStarStep * i);
+        s->y = s->origy = y + rt::lengthdir_y(kEscortRing, spina + kStarStep * i);
         s->set_speed(0);
     }
     spina = wrap(spina + spins);
-}
-
-void FloaterEscort::on_create() {
-    hits = kEscortHits;
-    pointer = 0;
-    image_speed = 0.5;
 }
 
 // --- Registration ----------------------------------------------------------------------------
@@ -363,7 +357,6 @@ void register_big_floater_kinds(rt::KindRegistry& kinds) {
     bind<BigFloater>(kinds, kBigFloater1);
     bind<Exhaust>(kinds, kExhaust);
     for (const HopRow& row : kHopRows) bind<HopFloater>(kinds, row.kind);
-    bind<FloaterEscort>(kinds, kFloaterEscort);
     kinds.setting<BigFloater>(kBigFloater1, "u", &BigFloater::u);
     kinds.setting<BigFloater>(kBigFloater1, "d", &BigFloater::d);
     for (const HopRow& row : kHopRows) {

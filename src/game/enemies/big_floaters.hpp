@@ -3,8 +3,9 @@
 // tenth hit, firing an aimed three-way spread. The hop floaters (`big_floater2` to
 // `big_floater6`) jump on eased paths, once alerted, to points near the player inside a box
 // around their placement, drift on a small circle between hops and fire a fixed pattern;
-// `big_floater5` and `big_floater6` carry a ring of ten escorts that stay on the ring while the
-// floater lives. The hop is shared with the big robots (big_robots.hpp).
+// `big_floater5` and `big_floater6` carry a ring of ten escorts (followers `follower4` and
+// `follower1`, followers.hpp) that stay on the ring while the floater lives. The hop is shared with
+// the big robots (big_robots.hpp).
 //
 // Alert (kAlertFull when raised) counts down by one a frame in each floater's own step; the
 // floaters act alerted while it stays above 500 and then drop it to 0.
@@ -93,18 +94,11 @@ class HopFloater : public HopFlyer {
     void on_end_step() override;
 };
 
-// The stand-in escort (`floater_escort`) until the followers exist: an enemy of 5 hits on the
-// common damage step, with no motion of its own.
-class FloaterEscort : public EnemyParent {
-  public:
-    void on_create() override;
-};
-
 // Hit on big_floater1 to big_floater5: the recoil, one hit off, a new level every tenth hit
 // (big_floater1), and at the last an explosion of 24 and the floater gone with its parts.
 void big_floater_hit(EnemyParent& e, bool hurt);
 
-// Registers the big floaters, the exhaust and the stand-in escort.
+// Registers the big floaters and the exhaust.
 void register_big_floater_kinds(rt::KindRegistry& kinds);
 
 }  // namespace game
