@@ -14,7 +14,9 @@
 #include "game/combat/player_gun.hpp"
 #include "game/dev_room.hpp"
 #include "game/enemies/big_floaters.hpp"
+#include "game/enemies/big_humanoids.hpp"
 #include "game/enemies/big_robots.hpp"
+#include "game/enemies/bouncers.hpp"
 #include "game/enemies/enemy_base.hpp"
 #include "game/enemies/enemy_dropship.hpp"
 #include "game/enemies/flying_robots.hpp"
@@ -25,6 +27,7 @@
 #include "game/enemies/soldiers.hpp"
 #include "game/enemies/spy_bot.hpp"
 #include "game/enemies/walkers.hpp"
+#include "game/enemies/wall_crawlers.hpp"
 #include "game/framework/camera.hpp"
 #include "game/framework/game_control.hpp"
 #include "game/framework/hud.hpp"
@@ -90,6 +93,9 @@ bool register_kinds(rt::KindRegistry& kinds, std::string& error) {
     register_big_floater_kinds(kinds);
     register_big_robot_kinds(kinds);
     register_follower_kinds(kinds);
+    register_big_humanoid_kinds(kinds);
+    register_wall_crawler_kinds(kinds);
+    register_bouncer_kinds(kinds);
     register_enemy_base_kinds(kinds);
     register_explosion_kinds(kinds);
     register_pointer_kinds(kinds);

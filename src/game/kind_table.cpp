@@ -4,7 +4,9 @@
 #include <string>
 
 #include "game/enemies/big_floaters.hpp"
+#include "game/enemies/big_humanoids.hpp"
 #include "game/enemies/big_robots.hpp"
+#include "game/enemies/bouncers.hpp"
 #include "game/enemies/enemy_hit.hpp"
 #include "game/enemies/flying_robots.hpp"
 #include "game/enemies/followers.hpp"
@@ -12,6 +14,7 @@
 #include "game/enemies/soldiers.hpp"
 #include "game/enemies/spy_bot.hpp"
 #include "game/enemies/walkers.hpp"
+#include "game/enemies/wall_crawlers.hpp"
 
 namespace game {
 
@@ -249,6 +252,14 @@ constexpr KindRow kRows[] = {
     {kFollower8, "follower8", kEnemyParent, "spr_follower8"},
     {kFollower9, "follower9", kEnemyParent, "spr_follower9"},
     {kFollower10, "follower10", kFollower8, "spr_follower10"},
+    {kBigHumanoid1, "big_humanoid1", kEnemyParent, "spr_big_humanoid1", false, bighumanoid_hit},
+    {kBigHumanoid2, "big_humanoid2", kEnemyParent, "spr_big_humanoid2", false, bighumanoid_hit},
+    {kWallcrawler1, "wallcrawler1", kEnemyParent, "spr_wallcrawler1", false, wall_crawler_hit},
+    {kWallcrawler2, "wallcrawler2", kEnemyParent, "spr_wallcrawler2", false, wall_crawler_hit},
+    {kBouncer1, "bouncer1", kEnemyParent, "spr_bouncer1", false, bouncer_hit},
+    {kBouncer2, "bouncer2", kBouncer1, "spr_bouncer2", false, bouncer_hit},
+    {kBouncer3, "bouncer3", kBouncer1, "spr_bouncer3", false, bouncer_hit},
+    {kBouncer4, "bouncer4", kEnemyParent, "spr_bouncer4", false, bouncer4_hit},
     // Front end: the options.
     {kOptionsDummy, "options_dummy"},
 
