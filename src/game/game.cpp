@@ -26,6 +26,7 @@
 #include "game/enemies/riflemen.hpp"
 #include "game/enemies/soldiers.hpp"
 #include "game/enemies/spy_bot.hpp"
+#include "game/enemies/turrets.hpp"
 #include "game/enemies/walkers.hpp"
 #include "game/enemies/wall_crawlers.hpp"
 #include "game/framework/camera.hpp"
@@ -96,6 +97,7 @@ bool register_kinds(rt::KindRegistry& kinds, std::string& error) {
     register_big_humanoid_kinds(kinds);
     register_wall_crawler_kinds(kinds);
     register_bouncer_kinds(kinds);
+    register_turret_kinds(kinds);
     register_enemy_base_kinds(kinds);
     register_explosion_kinds(kinds);
     register_pointer_kinds(kinds);

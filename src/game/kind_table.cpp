@@ -13,6 +13,7 @@
 #include "game/enemies/generators.hpp"
 #include "game/enemies/soldiers.hpp"
 #include "game/enemies/spy_bot.hpp"
+#include "game/enemies/turrets.hpp"
 #include "game/enemies/walkers.hpp"
 #include "game/enemies/wall_crawlers.hpp"
 
@@ -262,6 +263,15 @@ constexpr KindRow kRows[] = {
     {kBouncer4, "bouncer4", kEnemyParent, "spr_bouncer4", false, bouncer4_hit},
     // Front end: the options.
     {kOptionsDummy, "options_dummy"},
+    // The turrets.
+    {kTurret1, "turret1", kEnemyParent, "spr_turret1b", false, turret_hit},
+    {kTurret1R, "turret1_r", kEnemyParent, "spr_turret1rb", false, turret_hit},
+    {kTurret1L, "turret1_l", kEnemyParent, "spr_turret1lb", false, turret_hit},
+    {kTurret1R1, "turret1_r1", kEnemyParent, "spr_turret1rb"},
+    {kTurret1L1, "turret1_l1", kEnemyParent, "spr_turret1lb"},
+    {kTurret9, "turret9", kEnemyParent, "spr_turret9"},
+    {kTurret2, "turret2", kEnemyParent, "spr_turret2", false, turret_hit},
+    {kTurret3, "turret3", kEnemyParent, "spr_turret3", false, turret_hit},
 
     // The development rooms.
     {kDevBlock, "dev_block"},

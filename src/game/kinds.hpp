@@ -264,6 +264,31 @@ enum Kind : rt::KindId {
     // Front end: the options (2050..2069).
     kOptionsDummy = 2050,  // holds an option table for code outside the menus
 
+    // The turrets (2100..2149): the turret base's kinds 2100..2109, the track turrets
+    // 2110..2119, the transforming turret 2120, the extending and spreading turrets
+    // 2125..2129, the big turrets 2130..2139.
+    kTurret1 = 2100,
+    kTurret1R = 2101,
+    kTurret1L = 2102,
+    kTurret1R1 = 2103,
+    kTurret1L1 = 2104,
+    kTurret9 = 2105,
+    kTurret2 = 2106,
+    kTurret3 = 2107,
+    kTurret1Move = 2110,
+    kTurretCheeky1Move = 2111,
+    kTurret2Move = 2112,
+    kTurret2MoveV = 2113,
+    kTurret8R = 2114,
+    kBounceH = 2115,
+    kTurret6 = 2120,
+    kTurretExpand = 2125,
+    kTurretExpand2 = 2126,
+    kTurretSpreader = 2127,
+    kBigTurret = 2130,
+    kBigMoveTurret = 2131,
+    kBigTurret2 = 2132,
+
     // The development rooms' kinds (9000..9099).
     kDevBlock = 9000,
     kDevWalker = 9001,
