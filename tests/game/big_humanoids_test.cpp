@@ -178,8 +178,10 @@ TEST(BigHumanoids, TenHitsAnExplosion8pxUpAndATurnOnEachHit) {
         game::enemy_hit(*e, true, 1);
         ++taken;
         EXPECT_GT(room.gs().sound.sfx_playing[game::SFX_ENEMY_HIT], 0);
-        if (!e->destroyed()) EXPECT_EQ(e->dir, -1);  // turned to the player behind it
-        EXPECT_EQ(e->alert, 0);                      // a hit alone does not alert it
+        if (!e->destroyed()) {
+            EXPECT_EQ(e->dir, -1);  // turned to the player behind it
+        }
+        EXPECT_EQ(e->alert, 0);  // a hit alone does not alert it
     }
     EXPECT_EQ(taken, 10);
     seen = test::blasts(room.world());

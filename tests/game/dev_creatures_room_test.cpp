@@ -24,7 +24,7 @@ constexpr double kFloorTop = 224;
 constexpr int kFramesPerStation = 400;
 constexpr double kLivesKept = 3;
 // Where the hero is set down in turn, left of each station, so one run meets them all.
-constexpr double kStationStarts[] = {56, 560, 800, 1200, 1700, 2120, 2500};
+constexpr double kStationStarts[] = {56, 560, 860, 1540, 1960, 2520, 3020, 3440, 3960};
 
 class DevCreaturesRoom : public test::DevRoom {
   public:

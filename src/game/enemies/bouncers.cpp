@@ -117,7 +117,11 @@ void SpringBouncer::on_create() {
     pointer = 0;
     lifebar = 0;
     alert = 0;
-    if (EnemyView* p = enemy_view_create(*this)) p->sprite_index = w.sprites().find(kSprView4);
+    // Its probe restarts where its spring meets the platform, with the probe kind's own mask
+    // above that point (as the humanoids' probes do), so a probe aimed along the platform at a
+    // player on it never grazes the platform first.
+    if (EnemyView* p = enemy_view_create(*this)) p->sprite_index = w.sprites().find(kSprView);
+    viewoffy = kRestAbove;
     xs = ys = 0;
     jumping = 0;
     jumpbase = y;

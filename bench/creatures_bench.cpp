@@ -1,0 +1,112 @@
+// The creatures' benchmark: a stage-sized room (4000 by 1000) with floors, walls, platforms and
+// a moving platform, and 100 creatures of the mix below alerted near a hero on the floor:
+// followers chasing and firing, big humanoids pacing and firing, wall crawlers' volleys and
+// rings, spring bouncers leaping and fanning, bouncer4 flying its box. The step is measured
+// after a warm-up that brings the shots to a steady count.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "game/combat/bullets.hpp"
+#include "game/enemies/enemy_base.hpp"
+#include "game/enemies/wall_crawlers.hpp"
+#include "game/framework/state.hpp"
+#include "game/game.hpp"
+#include "game/kinds.hpp"
+#include "runtime/headless.hpp"
+
+namespace {
+
+constexpr int kRoomW = 4000, kRoomH = 1000;
+constexpr double kHeroX = 2000, kFloor = 600;
+constexpr int kWarmUp = 600;  // frames to a steady shot count
+
+struct Mix {
+    rt::KindId kind;
+    int count;
+};
+// Adding a family: its kinds here, keeping the sum at 100.
+constexpr Mix kMix[] = {
+    {game::kFollower1, 12},   {game::kFollower2, 6},    {game::kFollower3, 6},
+    {game::kFollower7, 6},    {game::kFollower8, 6},    {game::kFollower9, 6},
+    {game::kFollower10, 4},   {game::kBigHumanoid1, 8}, {game::kBigHumanoid2, 8},
+    {game::kWallcrawler1, 8}, {game::kWallcrawler2, 4}, {game::kBouncer1, 8},
+    {game::kBouncer2, 6},     {game::kBouncer3, 6},     {game::kBouncer4, 6}};
+
+class CreatureField {
+  public:
+    CreatureField() {
+        std::string err;
+        game::register_kinds(kinds_, err);
+        game::load_sprites(sprites_, GAME_ASSET_DIR);
+        h_ = std::make_unique<rt::Headless>(kinds_, sprites_, 360, 202, false);
+        rt::World& w = h_->world();
+        w.report = [](const std::string&) {};
+        game::bind_state(w, gs);
+        game::bind_globals(w, gs);
+        w.set_room_size(kRoomW, kRoomH);
+        w.view.w = kRoomW;
+        w.view.h = kRoomH;
+        gs.view.VIEW_L = 0;
+        gs.view.VIEW_R = kRoomW;
+        w.random().reseed(7);
+        gs.sw.invincible = true;  // the hero stays in their sight however they hit him
+        // The floor of the whole room (blocks with platform pieces on them, as the bouncers land
+        // on platforms), a wall either side of the hero's hall, ledges at two heights and a
+        // moving platform between two walls.
+        for (double x = 0; x < kRoomW; x += 16) w.create(game::kWall1, x, kFloor);
+        for (double x = kHeroX - 400; x < kHeroX + 400; x += 8) w.create(game::kPlatG1A, x, kFloor);
+        for (double y = kFloor - 256; y < kFloor; y += 16) {
+            w.create(game::kWall1, kHeroX - 416, y);
+            w.create(game::kWall1, kHeroX + 400, y);
+        }
+        for (double x = kHeroX - 360; x < kHeroX - 200; x += 8)
+            w.create(game::kPlatG1A, x, kFloor - 64);
+        for (double x = kHeroX + 200; x < kHeroX + 360; x += 8)
+            w.create(game::kPlatG1A, x, kFloor - 128);
+        for (double y = kFloor - 48; y < kFloor - 16; y += 16) {
+            w.create(game::kWall1, kHeroX - 120, y);
+            w.create(game::kWall1, kHeroX + 120, y);
+        }
+        w.create(game::kPlatMove1, kHeroX - 60, kFloor - 40);
+        gs.stage.follow_player = w.create(game::kPlayerFollow, kHeroX, kFloor)->id;
+        w.create(game::kPlayer, kHeroX, kFloor);
+        rt::Random& r = w.random();
+        for (const Mix& m : kMix)
+            for (int i = 0; i < m.count; ++i) {
+                const double x = kHeroX - 380 + r.random(760);
+                double y = kFloor - 40 - r.random(160);
+                if (m.kind == game::kBigHumanoid1 || m.kind == game::kBigHumanoid2) y = kFloor;
+                if (m.kind == game::kBouncer1 || m.kind == game::kBouncer2 ||
+                    m.kind == game::kBouncer3)
+                    y = kFloor - 8;
+                auto* e = w.create_as<game::EnemyParent>(m.kind, x, y);
+                if (auto* c = dynamic_cast<game::WallCrawler*>(e)) c->u = c->d = 40;
+            }
+        for (int f = 0; f < kWarmUp; ++f) step();
+    }
+    // One frame with every creature alerted, as a hero in their sight keeps them.
+    void step() {
+        rt::World& w = h_->world();
+        for (rt::Instance* i : w.all(game::kEnemyParent)) game::enemy_alert(*game::as_enemy(i));
+        h_->step();
+    }
+    int shots() { return h_->world().count(game::kLazerFire); }
+    game::GameState gs;
+
+  private:
+    rt::KindRegistry kinds_;
+    rt::SpriteRegistry sprites_;
+    std::unique_ptr<rt::Headless> h_;
+};
+
+void BM_StepCreatures(benchmark::State& state) {
+    CreatureField field;
+    for (auto _ : state) field.step();
+    state.counters["shots"] = field.shots();
+    state.SetLabel("per frame, 100 creatures alerted");
+}
+BENCHMARK(BM_StepCreatures)->Unit(benchmark::kMillisecond);
+
+}  // namespace
