@@ -22,13 +22,18 @@
 #include "game/enemies/flying_robots.hpp"
 #include "game/enemies/followers.hpp"
 #include "game/enemies/generators.hpp"
+#include "game/enemies/hover_tanks.hpp"
+#include "game/enemies/mover_robots.hpp"
+#include "game/enemies/platform_bolts.hpp"
 #include "game/enemies/pointers.hpp"
 #include "game/enemies/riflemen.hpp"
 #include "game/enemies/soldiers.hpp"
+#include "game/enemies/speeders.hpp"
 #include "game/enemies/spy_bot.hpp"
 #include "game/enemies/turrets.hpp"
 #include "game/enemies/walkers.hpp"
 #include "game/enemies/wall_crawlers.hpp"
+#include "game/enemies/wall_spiders.hpp"
 #include "game/framework/camera.hpp"
 #include "game/framework/game_control.hpp"
 #include "game/framework/hud.hpp"
@@ -98,6 +103,11 @@ bool register_kinds(rt::KindRegistry& kinds, std::string& error) {
     register_wall_crawler_kinds(kinds);
     register_bouncer_kinds(kinds);
     register_turret_kinds(kinds);
+    register_hover_tank_kinds(kinds);
+    register_mover_robot_kinds(kinds);
+    register_wall_spider_kinds(kinds);
+    register_speeder_kinds(kinds);
+    register_platform_bolt_kinds(kinds);
     register_enemy_base_kinds(kinds);
     register_explosion_kinds(kinds);
     register_pointer_kinds(kinds);

@@ -11,11 +11,16 @@
 #include "game/enemies/flying_robots.hpp"
 #include "game/enemies/followers.hpp"
 #include "game/enemies/generators.hpp"
+#include "game/enemies/hover_tanks.hpp"
+#include "game/enemies/mover_robots.hpp"
+#include "game/enemies/platform_bolts.hpp"
 #include "game/enemies/soldiers.hpp"
+#include "game/enemies/speeders.hpp"
 #include "game/enemies/spy_bot.hpp"
 #include "game/enemies/turrets.hpp"
 #include "game/enemies/walkers.hpp"
 #include "game/enemies/wall_crawlers.hpp"
+#include "game/enemies/wall_spiders.hpp"
 
 namespace game {
 
@@ -272,6 +277,19 @@ constexpr KindRow kRows[] = {
     {kTurret9, "turret9", kEnemyParent, "spr_turret9"},
     {kTurret2, "turret2", kEnemyParent, "spr_turret2", false, turret_hit},
     {kTurret3, "turret3", kEnemyParent, "spr_turret3", false, turret_hit},
+    // The machines.
+    {kHover1, "hover1", kEnemyParent, "spr_hover1", false, hover_hit},
+    {kHover2, "hover2", kEnemyParent, "spr_hover2", false, hover_hit},
+    {kMover, "mover", kEnemyParent, "spr_mover", false, mover_hit},
+    {kMover2, "mover2", kEnemyParent, "spr_mover2", false, mover2_hit},
+    {kMoverGoRound, "mover_go_round", kEnemyParent, "spr_mover_go_round"},
+    {kSpider1, "spider1", kEnemyParent, "spr_wall_spider", false, spider1_hit},
+    {kSpider2, "spider2", kEnemyParent, "spr_wall_spider", false, spider1_hit},
+    {kSpeeder1, "speeder1", kEnemyParent, "spr_speeder1", false, speeder_hit},
+    {kSpeeder2, "speeder2", kEnemyParent, "spr_speeder2", false, speeder_hit},
+    {kBounceMine, "bounce_mine", kEnemyParent, "spr_bounce_mine", false, bouncymine_hit},
+    {kPlatRelease, "plat_release", kEnemyParent, "spr_plat_release", false, platform_release_hit},
+    {kPlatReleasable, "plat_releasable", kPlatformBase, "spr_plat_releasable"},
 
     // The development rooms.
     {kDevBlock, "dev_block"},

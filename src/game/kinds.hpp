@@ -289,6 +289,22 @@ enum Kind : rt::KindId {
     kBigMoveTurret = 2131,
     kBigTurret2 = 2132,
 
+    // The machines (2150..2199): hover tanks 2150..2154, movers 2155..2159, wall spiders
+    // 2160..2164, speeders and the bouncy mine 2165..2169, the platform-release bolt and its
+    // platform 2170..2174.
+    kHover1 = 2150,
+    kHover2 = 2151,
+    kMover = 2155,
+    kMover2 = 2156,
+    kMoverGoRound = 2157,
+    kSpider1 = 2160,
+    kSpider2 = 2161,
+    kSpeeder1 = 2165,
+    kSpeeder2 = 2166,
+    kBounceMine = 2167,
+    kPlatRelease = 2170,
+    kPlatReleasable = 2171,  // a platform piece a bolt can release: never merged
+
     // The development rooms' kinds (9000..9099).
     kDevBlock = 9000,
     kDevWalker = 9001,

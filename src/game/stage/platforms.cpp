@@ -144,6 +144,11 @@ void platforms_combine(rt::World& world) {
             while (rt::Instance* next = world.instance_position(
                        lead.x + width, lead.y + kProbeBelowTop, kPlatformBase, &lead)) {
                 if (platforms_findme(groups, next->kind) == 0) break;
+                // A piece of several frames (a platform with remains to show) or one kept out
+                // stays as placed, and ends the run.
+                const rt::SpriteInfo* ns = world.sprites().get(next->sprite_index);
+                if (!ns || ns->frame_count() != 1 || static_cast<Solid*>(next)->dont_resize != 0)
+                    break;
                 width += piece_width(world, *next);
                 world.destroy(next);
             }

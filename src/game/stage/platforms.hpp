@@ -45,7 +45,8 @@ int platforms_findme(const PlatformGroups& groups, rt::KindId kind);
 // filled. Walks the room in 16-pixel columns (a piece belongs to every column whose closed
 // range holds its x); each grouped piece with a one-frame sprite and `dont_resize` 0 that is
 // still there leads a run: the touching platforms to its right (probed one pixel past the run,
-// 2 pixels below the leader's top) join while their kind is in any group. Each run becomes one
+// 2 pixels below the leader's top) join while their kind is in any group, their sprite has a
+// single frame and their `dont_resize` is 0. Each run becomes one
 // `platform_base` at the leader's position and depth with its group's merged sprite as sprite
 // and mask, its horizontal scale the run's width over the cell's (so its mask box spans the
 // run) and `draw_type` 1 (drawn as cells); the run's pieces are destroyed. A group whose
