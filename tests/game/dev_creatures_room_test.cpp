@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "game/enemies/enemy_hit.hpp"
 #include "game/framework/state.hpp"
 #include "game/kinds.hpp"
+#include "game/player/player.hpp"
+#include "game/player/player_target.hpp"
 #include "support/dev_room.hpp"
 
 namespace {
@@ -25,6 +28,10 @@ constexpr int kFramesPerStation = 400;
 constexpr double kLivesKept = 3;
 // Where the hero is set down in turn, left of each station, so one run meets them all.
 constexpr double kStationStarts[] = {56, 560, 860, 1540, 1960, 2520, 3020, 3440, 3960};
+
+constexpr double kPitLeft = 3720, kPitRight = 3880;  // the pit under the moving platform
+constexpr int kCarefulFrames = 20000;
+constexpr double kBouncerStation = 3460;  // where the bouncers' station starts
 
 class DevCreaturesRoom : public test::DevRoom {
   public:
@@ -84,6 +91,120 @@ TEST(DevCreaturesRoom, PlaysAtEverySkillWithoutMessagesNaNsOrPileUps) {
         EXPECT_EQ(w.count(game::kEnemyPartOutline), 0);
         r.game().step(3);
         EXPECT_EQ(r.gs.stage.level_cleared, 1);
+    }
+}
+
+// A careful player: he walks right, and whenever an enemy is near he stops, faces it and
+// fires until it is gone, jumping to reach one above him and to clear shots coming at him;
+// he jumps onto the moving platform over the pit when it comes near and off it on the far
+// side.
+class CarefulPlayer {
+  public:
+    explicit CarefulPlayer(DevCreaturesRoom& r) : r_(r) {}
+
+    void step() {
+        rt::World& w = r_.world();
+        test::GameWorld& g = r_.game();
+        const game::Options& o = r_.gs.opt;
+        game::Player* hero = game::find_player_on_foot(w);
+        bool left = false, right = false, jump = false;
+        fire_ = (frame_ % 8) < 4;
+        if (hero) {
+            const double hy = hero->y - 7;  // the level shot's height
+            rt::Instance* target = nullptr;
+            double best = 1e9;
+            for (rt::Instance* i : w.all(game::kEnemyParent)) {
+                const double dx = i->x - hero->x, dy = i->y - hy;
+                if (std::abs(dx) > kNear || std::abs(dy) > kNearUp) continue;
+                const double d = std::abs(dx) + std::abs(dy);
+                if (d < best) {
+                    best = d;
+                    target = i;
+                }
+            }
+            // A shot coming at him at body height: he jumps it.
+            for (rt::Instance* b : w.all(game::kLazerFire)) {
+                const double dx = hero->x - b->x;
+                if (std::abs(dx) < kDodge && dx * b->hspeed() > 0 && b->y > hero->y - kBody &&
+                    b->y < hero->y && jump_left_ <= 0 && jump_rest_ <= 0)
+                    jump_left_ = kHeldJump;
+            }
+            if (target) {
+                // Turn to face it (one frame of the key), else stand and fire.
+                const double want = target->x < hero->x ? -1 : 1;
+                if (want != hero->dir) (want < 0 ? left : right) = true;
+                // One standing above him: he jumps to shoot it at the top of the jump.
+                if (target->y < hero->y - 6 && jump_left_ <= 0 && jump_rest_ <= 0 &&
+                    frame_ % 40 == 0)
+                    jump_left_ = kHeldJump;
+            } else if (hero->x > kPitLeft - 40 && hero->x < kPitLeft - 4) {
+                // At the pit's edge: he jumps on once the platform is near this side.
+                rt::Instance* plat = w.first(game::kPlatMove1);
+                right = !plat || plat->x < kPitLeft + kPlatNear;
+                if (right && jump_left_ <= 0 && jump_rest_ <= 0) jump_left_ = kHeldJump;
+            } else if (hero->x >= kPitLeft - 4 && hero->x < kPitRight) {
+                // On the platform: to its middle, then off once it nears the far side.
+                rt::Instance* plat = w.first(game::kPlatMove1);
+                const bool far_side = !plat || plat->x + kPlatWidth > kPitRight - kPlatNear;
+                right = far_side || hero->x < plat->x + kPlatWidth / 2;
+                if (far_side && jump_left_ <= 0 && jump_rest_ <= 0) jump_left_ = kHeldJump;
+            } else {
+                right = true;
+                stuck_ = std::abs(hero->x - last_x_) < 0.01 ? stuck_ + 1 : 0;
+                if (stuck_ >= 3 && jump_left_ <= 0 && jump_rest_ <= 0) jump_left_ = kHeldJump;
+            }
+            last_x_ = hero->x;
+        }
+        // A held jump, then the key let go a moment so that the next press counts.
+        if (jump_left_ > 0) {
+            jump = true;
+            if (--jump_left_ == 0) jump_rest_ = kJumpRest;
+        } else if (jump_rest_ > 0) {
+            --jump_rest_;
+        }
+        right ? g.hold(o.opt_key_right) : g.release(o.opt_key_right);
+        left ? g.hold(o.opt_key_left) : g.release(o.opt_key_left);
+        jump ? g.hold(o.opt_key_jump) : g.release(o.opt_key_jump);
+        fire_ ? g.hold(o.opt_key_fire) : g.release(o.opt_key_fire);
+        g.step();
+        ++frame_;
+    }
+
+  private:
+    static constexpr double kNear = 150, kNearUp = 60;
+    static constexpr int kHeldJump = 20, kJumpRest = 8;
+    static constexpr double kPlatWidth = 32, kPlatNear = 30, kDodge = 48, kBody = 22;
+    DevCreaturesRoom& r_;
+    int frame_ = 0, stuck_ = 0, jump_left_ = 0, jump_rest_ = 0;
+    double last_x_ = -1;
+    bool fire_ = false;
+};
+
+// He fights his way through the followers, the big humanoids and the wall crawlers at every
+// skill; the lives it costs him are printed.
+TEST(DevCreaturesRoom, ACarefulPlayerClearsTheStationsBeforeTheBouncers) {
+    for (double skill : {0.0, 1.0, 2.0}) {
+        SCOPED_TRACE(skill);
+        DevCreaturesRoom r(skill);
+        CarefulPlayer player(r);
+        auto left_before_bouncers = [&r] {
+            int n = 0;
+            for (rt::Instance* i : r.world().all(game::kEnemyParent))
+                if (i->x < kBouncerStation) ++n;
+            return n;
+        };
+        int lost = 0, f = 0;
+        for (; f < kCarefulFrames && left_before_bouncers() > 0; ++f) {
+            const double lives = r.gs.stage.lives;
+            player.step();
+            if (r.gs.stage.lives < lives) ++lost;
+            r.gs.stage.lives = kLivesKept;
+        }
+        std::printf(
+            "skill %.0f: the stations before the bouncers cleared in %d frames, %d lives lost\n",
+            skill, f, lost);
+        EXPECT_EQ(left_before_bouncers(), 0);
+        for (const std::string& m : r.messages) ADD_FAILURE() << m;
     }
 }
 
