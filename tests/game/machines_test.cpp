@@ -4,6 +4,7 @@
 // first shot clear of the mount, and what bad room data leaves them doing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -94,7 +95,9 @@ TEST(Machines, HurtingHitsToDieAndTheExplosion) {
             game::enemy_hit(*e, true, 1);
             ++taken;
             // The mine and the bolt have no alert to raise.
-            if (room.world().find(h) && c.kind != game::kBounceMine) EXPECT_GT(e->alert, 0);
+            if (room.world().find(h) && c.kind != game::kBounceMine) {
+                EXPECT_GT(e->alert, 0);
+            }
         }
         EXPECT_EQ(taken, c.hits);
         room.step();
@@ -369,7 +372,9 @@ TEST(Machines, Mover2DropsOnlyOntoAPlatformAndStaysInTheRoom) {
         room.step(400);
         EXPECT_GE(m->y, 0);
         EXPECT_LE(m->y, kRoomH);
-        if (floor) EXPECT_LT(m->y, 120);  // climbed back under its ceiling
+        if (floor) {
+            EXPECT_LT(m->y, 120);  // climbed back under its ceiling
+        }
     }
 }
 
@@ -585,6 +590,55 @@ TEST(Machines, BadRoomDataIsReportedAndLeavesThemAtTheirPlacement) {
             if (f % 50 == 0) game::enemy_alert(*e);
         }
     }
+}
+
+TEST(Machines, MineLayerStretchFromItsWallsAndCollapsedWhenTooShort) {
+    struct Case {
+        const char* what;
+        double left_wall, right_wall;  // x of the wall columns (16 px wide)
+        double want_l, want_r;
+    };
+    const Case cases[] = {{"walls far apart", 100, 380, 116 + 46, 380 - 46},
+                          {"walls closer than its margins", 200, 280, 240, 240}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FlyerRoom room;
+        room.platforms(0, kRoomW, kFloor);
+        wall_column(room, c.left_wall, 96, kFloor);
+        wall_column(room, c.right_wall, 96, kFloor);
+        auto* s = room.make<game::Speeder2>(game::kSpeeder2, 240, kFloor - 1);
+        EXPECT_DOUBLE_EQ(s->movel, c.want_l);
+        EXPECT_DOUBLE_EQ(s->mover, c.want_r);
+        room.make<game::Player>(game::kPlayer, 250, kFloor);
+        int mines = 0;
+        for (int f = 0; f < 300; ++f) {
+            game::enemy_alert(*s);
+            room.step();
+            ASSERT_GE(s->x, c.want_l - 30);
+            ASSERT_LE(s->x, c.want_r + 30);
+            mines = std::max(mines, room.count(game::kBounceMine));
+        }
+        if (c.want_l == c.want_r) {
+            EXPECT_DOUBLE_EQ(s->x, 240);
+        }
+        EXPECT_GT(mines, 0);  // it still lays mines
+    }
+}
+
+TEST(Machines, MoverWithoutScatterAimsTrue) {
+    FlyerRoom room;
+    auto* m = room.make<game::Mover>(game::kMover, 100, 100);
+    m->accuracy = 0;
+    m->canfire = 0;
+    m->maxspeed = 0;
+    m->accel = 0;
+    room.platforms(240, 280, 200);
+    auto* p = room.make<game::Player>(game::kPlayer, 260, 200);
+    game::enemy_alert(*m);
+    room.step();
+    rt::Instance* b = room.world().first(game::kLazerFire);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NEAR(b->direction(), rt::point_direction(100, 100, p->x, p->y), 1e-9);
 }
 
 }  // namespace
