@@ -16,14 +16,18 @@
 #include "game/enemies/big_floaters.hpp"
 #include "game/enemies/big_humanoids.hpp"
 #include "game/enemies/big_robots.hpp"
+#include "game/enemies/big_turrets.hpp"
 #include "game/enemies/bouncers.hpp"
 #include "game/enemies/enemy_base.hpp"
 #include "game/enemies/enemy_dropship.hpp"
+#include "game/enemies/extending_turrets.hpp"
 #include "game/enemies/flying_robots.hpp"
 #include "game/enemies/followers.hpp"
 #include "game/enemies/generators.hpp"
 #include "game/enemies/hover_tanks.hpp"
+#include "game/enemies/laser_turrets.hpp"
 #include "game/enemies/mover_robots.hpp"
+#include "game/enemies/moving_turrets.hpp"
 #include "game/enemies/platform_bolts.hpp"
 #include "game/enemies/pointers.hpp"
 #include "game/enemies/riflemen.hpp"
@@ -108,6 +112,10 @@ bool register_kinds(rt::KindRegistry& kinds, std::string& error) {
     register_wall_spider_kinds(kinds);
     register_speeder_kinds(kinds);
     register_platform_bolt_kinds(kinds);
+    register_moving_turret_kinds(kinds);
+    register_laser_turret_kinds(kinds);
+    register_extending_turret_kinds(kinds);
+    register_big_turret_kinds(kinds);
     register_enemy_base_kinds(kinds);
     register_explosion_kinds(kinds);
     register_pointer_kinds(kinds);

@@ -6,12 +6,14 @@
 #include "game/enemies/big_floaters.hpp"
 #include "game/enemies/big_humanoids.hpp"
 #include "game/enemies/big_robots.hpp"
+#include "game/enemies/big_turrets.hpp"
 #include "game/enemies/bouncers.hpp"
 #include "game/enemies/enemy_hit.hpp"
 #include "game/enemies/flying_robots.hpp"
 #include "game/enemies/followers.hpp"
 #include "game/enemies/generators.hpp"
 #include "game/enemies/hover_tanks.hpp"
+#include "game/enemies/laser_turrets.hpp"
 #include "game/enemies/mover_robots.hpp"
 #include "game/enemies/platform_bolts.hpp"
 #include "game/enemies/soldiers.hpp"
@@ -277,6 +279,19 @@ constexpr KindRow kRows[] = {
     {kTurret9, "turret9", kEnemyParent, "spr_turret9"},
     {kTurret2, "turret2", kEnemyParent, "spr_turret2", false, turret_hit},
     {kTurret3, "turret3", kEnemyParent, "spr_turret3", false, turret_hit},
+    {kTurret1Move, "turret1move", kEnemyParent, "spr_turret1b", false, turret_hit},
+    {kTurretCheeky1Move, "turret_cheeky1_move", kEnemyParent, "spr_turret_cheeky"},
+    {kTurret2Move, "turret2move", kEnemyParent, "spr_turret2", false, turret_hit},
+    {kTurret2MoveV, "turret2move_v", kEnemyParent, "spr_turret1rb", false, turret_hit},
+    {kTurret8R, "turret8_r", kEnemyParent, "spr_turret8"},
+    {kBounceH, "bounce_h", kEnemyParent, "spr_bounce_h", false, turret_hit},
+    {kTurret6, "turret6", kEnemyParent, "spr_turret6", false, turret6_hit},
+    {kTurretExpand, "turret_expand", kEnemyParent, "spr_turret_expand"},
+    {kTurretExpand2, "turret_expand2", kEnemyParent, "spr_turret_expand"},
+    {kTurretSpreader, "turret_spreader", kEnemyParent, "spr_turret_spreader"},
+    {kBigTurret, "big_turret", kEnemyParent, "spr_big_turret", false, big_turret_hit},
+    {kBigMoveTurret, "big_move_turret", kEnemyParent, "spr_big_move_turret", false, big_turret_hit},
+    {kBigTurret2, "big_turret2", kEnemyParent, "spr_big_turret2", false, big_turret_hit},
     // The machines.
     {kHover1, "hover1", kEnemyParent, "spr_hover1", false, hover_hit},
     {kHover2, "hover2", kEnemyParent, "spr_hover2", false, hover_hit},

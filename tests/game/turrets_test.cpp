@@ -21,29 +21,20 @@
 #include "game/stage/moving_platforms.hpp"
 #include "runtime/sprite.hpp"
 #include "support/flyer_room.hpp"
+#include "support/placed_enemy.hpp"
 
 namespace {
 
 using test::FlyerRoom;
 using test::kRoomW;
 using test::kWallCell;
+using test::shots;
+using test::wall_column;
 
 constexpr double kFloor = 240;   // top of the wall floor of every room here
 constexpr double kCeiling = 64;  // underside of the ceiling row (its top at 48)
 constexpr double kFlush = 8;     // px from its mount's face to a turret's origin
 constexpr double kEps = 1e-9;
-
-// A vertical column of wall blocks at x from y0 to y1.
-void wall_column(FlyerRoom& room, double x, double y0, double y1) {
-    for (double y = y0; y < y1; y += kWallCell) room.world().create(game::kWall1, x, y);
-}
-
-std::vector<game::LazerFire*> shots(FlyerRoom& room) {
-    std::vector<game::LazerFire*> out;
-    for (rt::Instance* i : room.world().all(game::kLazerFire))
-        out.push_back(static_cast<game::LazerFire*>(i));
-    return out;
-}
 
 // --- Cones -------------------------------------------------------------------------------------
 
@@ -381,14 +372,49 @@ struct Mounted {
     const char* name;
     rt::KindId kind;
     double yscale;
+    double off;  // px from its mount's face to its origin, as its sprite has it
 };
 const Mounted kMounted[] = {
-    {"turret1", game::kTurret1, 1},          {"turret2", game::kTurret2, 1},
-    {"turret1_r", game::kTurret1R, 1},       {"turret1_l", game::kTurret1L, 1},
-    {"turret1_r1", game::kTurret1R1, 1},     {"turret1_l1", game::kTurret1L1, 1},
-    {"turret9", game::kTurret9, 1},          {"turret3 floor", game::kTurret3, 1},
-    {"turret3 hanging", game::kTurret3, -1},
+    {"turret1", game::kTurret1, 1, kFlush},
+    {"turret2", game::kTurret2, 1, kFlush},
+    {"turret1_r", game::kTurret1R, 1, kFlush},
+    {"turret1_l", game::kTurret1L, 1, kFlush},
+    {"turret1_r1", game::kTurret1R1, 1, kFlush},
+    {"turret1_l1", game::kTurret1L1, 1, kFlush},
+    {"turret9", game::kTurret9, 1, kFlush},
+    {"turret3 floor", game::kTurret3, 1, 6},
+    {"turret3 hanging", game::kTurret3, -1, 6},
+    {"turret1move", game::kTurret1Move, 1, kFlush},
+    {"turret_cheeky1_move", game::kTurretCheeky1Move, 1, kFlush},
+    {"turret8_r", game::kTurret8R, 1, kFlush},
+    {"turret8_r facing left", game::kTurret8R, -1, kFlush},
+    {"turret2move_v", game::kTurret2MoveV, 1, kFlush},
+    {"turret6", game::kTurret6, 1, kFlush},
+    {"turret_spreader", game::kTurretSpreader, 1, kFlush},
+    {"big_turret2", game::kBigTurret2, 1, 4},
+    {"big_turret2 hanging", game::kBigTurret2, -1, 4},
 };
+
+// Which way a mounted kind faces: 270 hanging, 90 standing, 0 or 180 on a wall.
+double facing_of(const Mounted& m) {
+    switch (m.kind) {
+        case game::kTurret1R:
+        case game::kTurret1R1:
+            return 0;
+        case game::kTurret1L:
+        case game::kTurret1L1:
+        case game::kTurret9:
+            return 180;
+        case game::kTurret8R:
+        case game::kTurret2MoveV:
+            return m.yscale < 0 ? 180 : 0;
+        case game::kTurret3:
+        case game::kBigTurret2:
+            return m.yscale < 0 ? 270 : 90;
+        default:
+            return 270;
+    }
+}
 
 struct MountRig {
     FlyerRoom room;
@@ -397,39 +423,36 @@ struct MountRig {
     MountRig(const Mounted& m, double dist, bool blocked) {
         rt::World& w = room.world();
         room.walls(0, kRoomW, kFloor);
-        t = w.create_as<game::Turret>(m.kind, -100, -100);
-        t->image_yscale = m.yscale;
-        double px = 0, py = kFloor;
-        const double aim = m.kind == game::kTurret3 ? (m.yscale < 0 ? 270 : 90) : t->aim;
-        if (aim == 270) {  // ceiling at y 0..16, the turret under it
+        const double aim = facing_of(m);
+        // Wall kinds mirror horizontally to face left; the others vertically to hang.
+        const bool wall = aim == 0 || aim == 180;
+        const double xs = wall && aim == 180 && m.kind != game::kTurret1L &&
+                                  m.kind != game::kTurret1L1 && m.kind != game::kTurret9
+                              ? -1
+                              : 1;
+        const double ys = wall ? 1 : m.yscale;
+        double tx = 200, ty = 0, px = 0, py = kFloor;
+        if (aim == 270) {  // a ceiling at y 0..16, the turret under it
             room.walls(0, kRoomW, 0);
-            t->x = 200;
-            t->y = kWallCell + (m.kind == game::kTurret3 ? 6 : kFlush);
+            ty = kWallCell + m.off;
             px = 200 + std::min(dist, 30.0);
             // The player stands on a ledge dist below the turret.
-            py = std::min(kFloor, t->y + dist);
+            py = std::min(kFloor, ty + dist);
             if (py < kFloor) room.walls(px - 16, px + 16, py);
         } else if (aim == 90) {  // on the floor, the player on the same floor
-            t->x = 200;
-            t->y = kFloor - 6;
+            ty = kFloor - m.off;
             px = 200 + dist;
         } else {
             const double s = aim == 0 ? 1 : -1;
             const double wall_x = aim == 0 ? 100 : 300;
             wall_column(room, aim == 0 ? wall_x - kWallCell : wall_x, 0, kFloor);
-            t->x = wall_x + s * kFlush;
-            t->y = kFloor - 20;
-            px = t->x + s * dist;
+            tx = wall_x + s * m.off;
+            ty = kFloor - 20;
+            px = tx + s * dist;
         }
-        if (blocked) wall_column(room, (t->x + px) / 2 - 8, 0, kFloor);
-        t->xstart = t->x;
-        t->ystart = t->y;
-        t->targx = t->x;
-        t->targy = t->y;
-        if (auto* v = w.find(t->myView)) {
-            v->x = t->x;
-            v->y = t->y;
-        }
+        if (blocked) wall_column(room, (tx + px) / 2 - 8, 0, kFloor);
+        t = test::make_placed<game::Turret>(w, m.kind, tx, ty, xs, ys);
+        room.messages().clear();
         room.make<game::Player>(game::kPlayer, px, py);
     }
 };

@@ -202,26 +202,27 @@ void turret_batch_reset(Turret& t) {
     t.bulletbatchdiff = 0;
 }
 
-void turret_batch_fire(Turret& t, bool aim_each) {
-    if (t.canfire > 0 || t.open_fifths < open_fifths_max(t)) return;
+LazerFire* turret_batch_fire(Turret& t, bool aim_each) {
+    if (t.canfire > 0 || t.open_fifths < open_fifths_max(t)) return nullptr;
     if (t.bulletbatchdiff > 0) {
         t.bulletbatchdiff -= 1;
-        return;
+        return nullptr;
     }
     rt::World& w = t.world();
     const PlayerTarget* p = find_player_target(w);
-    if (!p) return;
+    if (!p) return nullptr;
     play_sfx(t, SFX_TURRET_FIRE, SFX_NO_SOUND);
     const bool first = t.bulletbatchleft == t.bulletbatch;
     const bool aimed = first || aim_each;
     if (aimed) t.batchfiredir = turret_aim(t, p->x, p->y);
     const double lift = aimed && t.aim == kAimDown ? kFirstShotLift : 0;
-    turret_shot(t, t.x + t.fireoffx, t.y + t.fireoffy, t.batchfiredir, lift);
+    LazerFire* b = turret_shot(t, t.x + t.fireoffx, t.y + t.fireoffy, t.batchfiredir, lift);
     t.bulletbatchleft -= 1;
     if (t.bulletbatchleft <= 0)
         t.canfire = t.canfiremax;
     else
         t.bulletbatchdiff = t.bulletbatchdiffmax;
+    return b;
 }
 
 void turret_uncross(double& lo, double& hi, double placed) {
@@ -340,11 +341,15 @@ void Turret::on_step() {
     } else {
         alert = 0;
     }
-    if (alert <= 0 || canfire > 0) {
-        turret_close(*this);
-        turret_batch_reset(*this);
+    turret_settle(*this);
+}
+
+void turret_settle(Turret& t) {
+    if (t.alert <= 0 || t.canfire > 0) {
+        turret_close(t);
+        turret_batch_reset(t);
     }
-    image_index = std::round(ii);
+    t.image_index = std::round(t.ii);
 }
 
 // --- turret2 and turret3 ---------------------------------------------------------------------

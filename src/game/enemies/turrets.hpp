@@ -109,10 +109,14 @@ void turret_open(Turret& t);
 void turret_close(Turret& t);
 // The batch: with the reload over and fully open, one shot every bulletbatchdiffmax + 1
 // frames until bulletbatch are out, then the reload. With no player the batch waits. Each
-// shot's heading comes from `aim_each` (every shot aimed) or the batch's first.
-void turret_batch_fire(Turret& t, bool aim_each);
+// shot's heading comes from `aim_each` (every shot aimed) or the batch's first. Returns the
+// shot made this frame, or nullptr.
+LazerFire* turret_batch_fire(Turret& t, bool aim_each);
 // Batch reset: a batch cut short starts again from its first shot.
 void turret_batch_reset(Turret& t);
+// The end of a frame: calm or reloading it closes and its batch resets; it shows the frame of
+// its opening.
+void turret_settle(Turret& t);
 // The track: steering towards the target and the move within the bounds (a turret with no
 // track has none).
 void turret_track_step(Turret& t);

@@ -1,0 +1,98 @@
+// The turrets' benchmark: a stage-sized room (4000 by 1000) with 100 turrets of mixed kinds on a
+// long ceiling and floor around the hero, alerted and firing with their probes and bullets. The
+// step is measured after a warm-up that brings the bullets to a steady count.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "game/combat/bullets.hpp"
+#include "game/enemies/enemy_base.hpp"
+#include "game/framework/state.hpp"
+#include "game/game.hpp"
+#include "game/kinds.hpp"
+#include "runtime/headless.hpp"
+
+namespace {
+
+constexpr int kRoomW = 4000, kRoomH = 1000;
+constexpr double kHeroX = 2000, kFloor = 600, kCeiling = 400;  // the ceiling row's underside
+constexpr double kFlush = 8;                                   // px from its mount to a turret
+constexpr int kWarmUp = 600;                                   // frames to a steady bullet count
+
+// 100 turrets: ceiling, track, laser, spreading and extending ones under the ceiling, the guns
+// and big turrets on the floor.
+struct Mix {
+    rt::KindId kind;
+    int count;
+    bool floor;
+    double above;  // px its origin stands above the floor
+};
+constexpr Mix kMix[] = {
+    {game::kTurret1, 15, false, 0},      {game::kTurret2, 10, false, 0},
+    {game::kTurret1Move, 10, false, 0},  {game::kTurretCheeky1Move, 5, false, 0},
+    {game::kTurret6, 5, false, 0},       {game::kTurretSpreader, 10, false, 0},
+    {game::kTurretExpand, 5, false, 0},  {game::kTurretExpand2, 5, false, 0},
+    {game::kTurret3, 10, true, 6},       {game::kBounceH, 5, true, 5},
+    {game::kBigTurret, 5, true, 4},      {game::kBigTurret2, 10, true, 4},
+    {game::kBigMoveTurret, 5, true, 12},
+};
+
+class TurretField {
+  public:
+    TurretField() {
+        std::string err;
+        game::register_kinds(kinds_, err);
+        game::load_sprites(sprites_, GAME_ASSET_DIR);
+        h_ = std::make_unique<rt::Headless>(kinds_, sprites_, 360, 202, false);
+        rt::World& w = h_->world();
+        w.report = [](const std::string&) {};
+        game::bind_state(w, gs);
+        game::bind_globals(w, gs);
+        w.set_room_size(kRoomW, kRoomH);
+        w.view.w = kRoomW;
+        w.view.h = kRoomH;
+        gs.view.VIEW_L = 0;
+        gs.view.VIEW_R = kRoomW;
+        w.random().reseed(7);
+        // A floor and a ceiling across the middle of the room, a platform for the moving guns.
+        for (double x = kHeroX - 800; x < kHeroX + 800; x += 16) {
+            w.create(game::kWall1, x, kFloor);
+            w.create(game::kWall1, x, kCeiling - 16);
+        }
+        for (double x = kHeroX - 600; x < kHeroX + 600; x += 8)
+            w.create(game::kPlatG1A, x, kFloor - 8);
+        gs.stage.follow_player = w.create(game::kPlayerFollow, kHeroX, kFloor)->id;
+        w.create(game::kPlayer, kHeroX, kFloor - 8);
+        double x = kHeroX - 500;
+        for (const Mix& m : kMix)
+            for (int i = 0; i < m.count; ++i, x += 10)
+                w.create(m.kind, x, m.floor ? kFloor - 8 - m.above : kCeiling + kFlush);
+        for (int f = 0; f < kWarmUp; ++f) step();
+    }
+    // One frame with every turret alerted, as a hero in their sight keeps them.
+    void step() {
+        rt::World& w = h_->world();
+        for (rt::Instance* i : w.all(game::kEnemyParent)) game::enemy_alert(*game::as_enemy(i));
+        h_->step();
+    }
+    int bullets() { return h_->world().count(game::kLazerFire); }
+    int turrets() { return h_->world().count(game::kEnemyParent); }
+    game::GameState gs;
+
+  private:
+    rt::KindRegistry kinds_;
+    rt::SpriteRegistry sprites_;
+    std::unique_ptr<rt::Headless> h_;
+};
+
+void BM_StepTurrets(benchmark::State& state) {
+    TurretField field;
+    for (auto _ : state) field.step();
+    state.counters["bullets"] = field.bullets();
+    state.counters["turrets"] = field.turrets();
+    state.SetLabel("per frame, 100 turrets firing");
+}
+BENCHMARK(BM_StepTurrets)->Unit(benchmark::kMillisecond);
+
+}  // namespace
