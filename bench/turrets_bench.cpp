@@ -1,8 +1,10 @@
 // The turrets' benchmark: a stage-sized room (4000 by 1000) with 100 turrets of mixed kinds on a
-// long ceiling and floor around the hero, alerted and firing with their probes and bullets. The
-// step is measured after a warm-up that brings the bullets to a steady count.
+// long ceiling and floor around the hero, split into bays by walls every 200 px as a stage's
+// rooms are, alerted and firing with their probes and bullets. The step is measured after a
+// warm-up that brings the bullets to a steady count.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -19,6 +21,9 @@ constexpr int kRoomW = 4000, kRoomH = 1000;
 constexpr double kHeroX = 2000, kFloor = 600, kCeiling = 400;  // the ceiling row's underside
 constexpr double kFlush = 8;                                   // px from its mount to a turret
 constexpr int kWarmUp = 600;                                   // frames to a steady bullet count
+constexpr double kBay = 200;  // px between the walls that split the ceiling and floor
+constexpr double kBayStart = 1300;
+constexpr double kSpacing = 10;  // px between two turrets
 
 // 100 turrets: ceiling, track, laser, spreading and extending ones under the ceiling, the guns
 // and big turrets on the floor.
@@ -62,12 +67,18 @@ class TurretField {
         }
         for (double x = kHeroX - 600; x < kHeroX + 600; x += 8)
             w.create(game::kPlatG1A, x, kFloor - 8);
+        for (double bx = kBayStart; bx < kHeroX + 800; bx += kBay)
+            for (double y = kCeiling; y < kFloor - 8; y += 16) w.create(game::kWall1, bx, y);
         gs.stage.follow_player = w.create(game::kPlayerFollow, kHeroX, kFloor)->id;
         w.create(game::kPlayer, kHeroX, kFloor - 8);
-        double x = kHeroX - 500;
+        double x = kHeroX - 700;
         for (const Mix& m : kMix)
-            for (int i = 0; i < m.count; ++i, x += 10)
+            for (int i = 0; i < m.count; ++i, x += kSpacing) {
+                // Clear of the bay walls.
+                while (std::fmod(x - kBayStart + kSpacing + kBay, kBay) < 4 * kSpacing)
+                    x += kSpacing;
                 w.create(m.kind, x, m.floor ? kFloor - 8 - m.above : kCeiling + kFlush);
+            }
         for (int f = 0; f < kWarmUp; ++f) step();
     }
     // One frame with every turret alerted, as a hero in their sight keeps them.

@@ -106,19 +106,23 @@ TEST(LaserTurrets, PastItsTracksEndTheLaserFormChangesBackAtOnceAndFlipsOnce) {
         r.step();
         ASSERT_NE(r.t->mySwitch, rt::kNoone);
         EXPECT_EQ(r.t->firing, 0);
-        rt::Instance* anim = r.room.world().find(r.t->mySwitch);
-        ASSERT_NE(anim, nullptr);
-        anim->image_speed = speed;  // however fast it plays, the form flips once
+        const rt::Handle anim = r.t->mySwitch;
+        ASSERT_NE(r.room.world().find(anim), nullptr);
+        r.room.world().find(anim)->image_speed = speed;  // however fast, the form flips once
         int flips = 0;
         double mode = r.t->mode;
         for (int f = 0; f < 60; ++f) {
-            const double shown =
-                anim && r.room.world().exists(r.t->mySwitch) ? std::round(anim->image_index) : -1;
+            const rt::Instance* a = r.room.world().find(anim);
+            const double shown = a ? std::round(a->image_index) : -1;
             r.step();
+            // One transformation only: back in the bullet form it stays.
+            EXPECT_TRUE(r.t->mySwitch == rt::kNoone || r.t->mySwitch == anim) << f;
             if (r.t->mode != mode) {
                 ++flips;
                 mode = r.t->mode;
-                if (speed == 1) EXPECT_GE(shown, 3);
+                if (speed == 1) {
+                    EXPECT_GE(shown, 3);
+                }
             }
         }
         EXPECT_EQ(flips, 1);

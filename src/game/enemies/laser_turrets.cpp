@@ -127,6 +127,12 @@ void Turret6::on_step() {
     const bool alerted = alert > 0;
     rt::Instance* anim = nullptr;
     bool changing = transformation(*this, anim);
+    // A transformation that has played out: a shorter one that never showed its change frame
+    // flips the form now, before anything reads it.
+    if (mySwitch != rt::kNoone && !changing) {
+        if (!switch_flipped) flip_form(*this);
+        mySwitch = rt::kNoone;
+    }
     if (alerted && !changing) {
         if (mode == 1) {
             if (canfire > 0) canfire -= 1;
@@ -161,16 +167,9 @@ void Turret6::on_step() {
             }
         }
     }
-    // The form flips once, when the transformation first shows its change frame or later (or
-    // when a shorter one ends without reaching it).
-    if (mySwitch != rt::kNoone) {
-        if (changing && !switch_flipped && std::round(anim->image_index) >= kFrameOfChange)
-            flip_form(*this);
-        if (!changing) {
-            if (!switch_flipped) flip_form(*this);
-            mySwitch = rt::kNoone;
-        }
-    }
+    // The form flips once, when the transformation first shows its change frame or later.
+    if (changing && !switch_flipped && std::round(anim->image_index) >= kFrameOfChange)
+        flip_form(*this);
     if (mode == 2 && alerted && st.play_y >= y) {
         if (st.play_x < x) xs -= accel;
         if (st.play_x > x) xs += accel;
