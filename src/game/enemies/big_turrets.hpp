@@ -15,7 +15,7 @@ namespace game {
 inline constexpr const char* kSprBigTurret = "spr_big_turret";
 inline constexpr const char* kSprBigMoveTurret = "spr_big_move_turret";
 inline constexpr const char* kSprBigTurret2 = "spr_big_turret2";
-inline constexpr rt::SpriteId kSprBigShotTrail = 665;
+inline constexpr rt::SpriteId kSprBigShotTrail = 665;  // the orange trail the speeders use too
 
 class BigTurret : public Turret {
   public:
