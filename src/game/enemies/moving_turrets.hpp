@@ -21,7 +21,8 @@ inline constexpr const char* kSprTurretCheeky = "spr_turret_cheeky";
 inline constexpr const char* kSprTurret8 = "spr_turret8";
 inline constexpr const char* kSprBounceH = "spr_bounce_h";
 inline constexpr const char* kSprEnBullet1 = "spr_en_bullet1";
-inline constexpr rt::SpriteId kSprStraightShot = 667;
+inline constexpr rt::SpriteId kSprStraightShot =
+    667;  // the small pink shot the hover tanks use too
 
 // The track finders, run by the creates after the shared turret create.
 // Ceiling: between the solids and ladders either side (10 px clear) and the ends of the ceiling
