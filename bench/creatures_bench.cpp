@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "enemy_field.hpp"
 #include "game/combat/bullets.hpp"
 #include "game/enemies/enemy_base.hpp"
 #include "game/enemies/wall_crawlers.hpp"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int kRoomW = 4000, kRoomH = 1000;
 constexpr double kHeroX = 2000, kFloor = 600;
 constexpr int kWarmUp = 600;  // frames to a steady shot count
 
@@ -34,28 +34,15 @@ constexpr Mix kMix[] = {
     {game::kWallcrawler1, 8}, {game::kWallcrawler2, 4}, {game::kBouncer1, 8},
     {game::kBouncer2, 6},     {game::kBouncer3, 6},     {game::kBouncer4, 6}};
 
-class CreatureField {
+class CreatureField : public bench::EnemyField {
   public:
     CreatureField() {
-        std::string err;
-        game::register_kinds(kinds_, err);
-        game::load_sprites(sprites_, GAME_ASSET_DIR);
-        h_ = std::make_unique<rt::Headless>(kinds_, sprites_, 360, 202, false);
-        rt::World& w = h_->world();
-        w.report = [](const std::string&) {};
-        game::bind_state(w, gs);
-        game::bind_globals(w, gs);
-        w.set_room_size(kRoomW, kRoomH);
-        w.view.w = kRoomW;
-        w.view.h = kRoomH;
-        gs.view.VIEW_L = 0;
-        gs.view.VIEW_R = kRoomW;
-        w.random().reseed(7);
+        rt::World& w = world();
         gs.sw.invincible = true;  // the hero stays in their sight however they hit him
         // The floor of the whole room (blocks with platform pieces on them, as the bouncers land
         // on platforms), a wall either side of the hero's hall, ledges at two heights and a
         // moving platform between two walls.
-        for (double x = 0; x < kRoomW; x += 16) w.create(game::kWall1, x, kFloor);
+        for (double x = 0; x < bench::kFieldW; x += 16) w.create(game::kWall1, x, kFloor);
         for (double x = kHeroX - 400; x < kHeroX + 400; x += 8) w.create(game::kPlatG1A, x, kFloor);
         for (double y = kFloor - 256; y < kFloor; y += 16) {
             w.create(game::kWall1, kHeroX - 416, y);
@@ -70,8 +57,7 @@ class CreatureField {
             w.create(game::kWall1, kHeroX + 120, y);
         }
         w.create(game::kPlatMove1, kHeroX - 60, kFloor - 40);
-        gs.stage.follow_player = w.create(game::kPlayerFollow, kHeroX, kFloor)->id;
-        w.create(game::kPlayer, kHeroX, kFloor);
+        place_hero(kHeroX, kFloor);
         rt::Random& r = w.random();
         for (const Mix& m : kMix)
             for (int i = 0; i < m.count; ++i) {
@@ -84,26 +70,14 @@ class CreatureField {
                 auto* e = w.create_as<game::EnemyParent>(m.kind, x, y);
                 if (auto* c = dynamic_cast<game::WallCrawler*>(e)) c->u = c->d = 40;
             }
-        for (int f = 0; f < kWarmUp; ++f) step();
+        for (int f = 0; f < kWarmUp; ++f) step_alerted();
     }
-    // One frame with every creature alerted, as a hero in their sight keeps them.
-    void step() {
-        rt::World& w = h_->world();
-        for (rt::Instance* i : w.all(game::kEnemyParent)) game::enemy_alert(*game::as_enemy(i));
-        h_->step();
-    }
-    int shots() { return h_->world().count(game::kLazerFire); }
-    game::GameState gs;
-
-  private:
-    rt::KindRegistry kinds_;
-    rt::SpriteRegistry sprites_;
-    std::unique_ptr<rt::Headless> h_;
+    int shots() { return world().count(game::kLazerFire); }
 };
 
 void BM_StepCreatures(benchmark::State& state) {
     CreatureField field;
-    for (auto _ : state) field.step();
+    for (auto _ : state) field.step_alerted();
     state.counters["shots"] = field.shots();
     state.SetLabel("per frame, 100 creatures alerted");
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "enemy_field.hpp"
 #include "game/combat/bullets.hpp"
 #include "game/enemies/enemy_base.hpp"
 #include "game/enemies/flying_robots.hpp"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int kRoomW = 4000, kRoomH = 1000;
 constexpr int kSolids = 500;
 constexpr double kHeroX = 2000, kFloor = 600;
 constexpr int kWarmUp = 600;  // frames to a steady bullet count
@@ -31,31 +31,17 @@ constexpr Mix kMix[] = {{game::kRobot1, 20}, {game::kRobot2, 15},    {game::kRob
                         {game::kRobot14, 5}, {game::kRobot11, 5},    {game::kRobot15, 5},
                         {game::kRobot17, 5}, {game::kLazerRobot1, 5}};
 
-class FlyerField {
+class FlyerField : public bench::EnemyField {
   public:
     FlyerField() {
-        std::string err;
-        game::register_kinds(kinds_, err);
-        game::load_sprites(sprites_, GAME_ASSET_DIR);
-        h_ = std::make_unique<rt::Headless>(kinds_, sprites_, 360, 202, false);
-        rt::World& w = h_->world();
-        w.report = [](const std::string&) {};
-        game::bind_state(w, gs);
-        game::bind_globals(w, gs);
-        w.set_room_size(kRoomW, kRoomH);
-        w.view.w = kRoomW;
-        w.view.h = kRoomH;
-        gs.view.VIEW_L = 0;
-        gs.view.VIEW_R = kRoomW;
-        w.random().reseed(7);
+        rt::World& w = world();
         // A floor under the hero, and the rest of the solids in rows across the room.
         for (int i = 0; i < kSolids; ++i) {
             const double x = i < 40 ? kHeroX - 320 + 16 * i : 16 * (i % 250);
             const double y = i < 40 ? kFloor : 16 * (i / 250) * 30 + 8;
             w.create(game::kWall1, x, y);
         }
-        gs.stage.follow_player = w.create(game::kPlayerFollow, kHeroX, kFloor)->id;
-        w.create(game::kPlayer, kHeroX, kFloor);
+        place_hero(kHeroX, kFloor);
         for (const Mix& m : kMix)
             for (int i = 0; i < m.count; ++i) {
                 auto* e =
@@ -67,26 +53,14 @@ class FlyerField {
                     l->rady = 8;
                 }
             }
-        for (int f = 0; f < kWarmUp; ++f) step();
+        for (int f = 0; f < kWarmUp; ++f) step_alerted();
     }
-    // One frame with every robot alerted, as a hero in their sight keeps them.
-    void step() {
-        rt::World& w = h_->world();
-        for (rt::Instance* i : w.all(game::kEnemyParent)) game::enemy_alert(*game::as_enemy(i));
-        h_->step();
-    }
-    int bullets() { return h_->world().count(game::kLazerFire); }
-    game::GameState gs;
-
-  private:
-    rt::KindRegistry kinds_;
-    rt::SpriteRegistry sprites_;
-    std::unique_ptr<rt::Headless> h_;
+    int bullets() { return world().count(game::kLazerFire); }
 };
 
 void BM_StepFlyingRobots(benchmark::State& state) {
     FlyerField field;
-    for (auto _ : state) field.step();
+    for (auto _ : state) field.step_alerted();
     state.counters["bullets"] = field.bullets();
     state.SetLabel("per frame, 100 robots firing");
 }

@@ -15,6 +15,7 @@
 #include "game/kinds.hpp"
 #include "game/player/player.hpp"
 #include "game/player/player_target.hpp"
+#include "game/stage/moving_platforms.hpp"
 #include "support/dev_room.hpp"
 
 namespace {
@@ -137,10 +138,12 @@ class CarefulPlayer {
                 if (target->y < hero->y - 6 && jump_left_ <= 0 && jump_rest_ <= 0 &&
                     frame_ % 40 == 0)
                     jump_left_ = kHeldJump;
-            } else if (hero->x > kPitLeft - 40 && hero->x < kPitLeft - 4) {
-                // At the pit's edge: he jumps on once the platform is near this side.
-                rt::Instance* plat = w.first(game::kPlatMove1);
-                right = !plat || plat->x < kPitLeft + kPlatNear;
+            } else if (hero->x > kPitLeft - 40 && hero->x < kPitLeft - 10) {
+                right = true;  // on to the pit's edge
+            } else if (hero->x >= kPitLeft - 10 && hero->x < kPitLeft - 4) {
+                // At the edge: he jumps as the platform comes toward this side.
+                auto* plat = static_cast<game::MovingPlatform*>(w.first(game::kPlatMove1));
+                right = !plat || (plat->x < kPitLeft + kPlatNear && plat->hspd < 0);
                 if (right && jump_left_ <= 0 && jump_rest_ <= 0) jump_left_ = kHeldJump;
             } else if (hero->x >= kPitLeft - 4 && hero->x < kPitRight) {
                 // On the platform: to its middle, then off once it nears the far side.
@@ -173,7 +176,7 @@ class CarefulPlayer {
   private:
     static constexpr double kNear = 150, kNearUp = 60;
     static constexpr int kHeldJump = 20, kJumpRest = 8;
-    static constexpr double kPlatWidth = 32, kPlatNear = 30, kDodge = 48, kBody = 22;
+    static constexpr double kPlatWidth = 32, kPlatNear = 56, kDodge = 48, kBody = 22;
     DevCreaturesRoom& r_;
     int frame_ = 0, stuck_ = 0, jump_left_ = 0, jump_rest_ = 0;
     double last_x_ = -1;
@@ -204,6 +207,7 @@ TEST(DevCreaturesRoom, ACarefulPlayerClearsTheStationsBeforeTheBouncers) {
             "skill %.0f: the stations before the bouncers cleared in %d frames, %d lives lost\n",
             skill, f, lost);
         EXPECT_EQ(left_before_bouncers(), 0);
+
         for (const std::string& m : r.messages) ADD_FAILURE() << m;
     }
 }
