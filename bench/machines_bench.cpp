@@ -5,20 +5,13 @@
 // measured after a warm-up that brings the shots and mines to a steady count.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-#include <string>
-
+#include "enemy_field.hpp"
 #include "game/combat/bullets.hpp"
-#include "game/enemies/enemy_base.hpp"
-#include "game/framework/state.hpp"
-#include "game/game.hpp"
 #include "game/kinds.hpp"
 #include "game/player/player.hpp"
-#include "runtime/headless.hpp"
 
 namespace {
 
-constexpr int kRoomW = 4000, kRoomH = 1000;
 constexpr double kHeroX = 2000, kFloor = 600, kCeiling = 500;
 constexpr double kLeft = 1400, kWidth = 1200;  // the stretch the machines stand on
 constexpr int kWarmUp = 600;                   // frames to a steady count of shots and mines
@@ -31,29 +24,16 @@ constexpr Mix kMix[] = {{game::kHover1, 15},  {game::kHover2, 10},       {game::
                         {game::kMover2, 10},  {game::kMoverGoRound, 10}, {game::kSpider1, 10},
                         {game::kSpider2, 10}, {game::kSpeeder1, 10},     {game::kSpeeder2, 10}};
 
-class MachineField {
+class MachineField : public bench::EnemyField {
   public:
     MachineField() {
-        std::string err;
-        game::register_kinds(kinds_, err);
-        game::load_sprites(sprites_, GAME_ASSET_DIR);
-        h_ = std::make_unique<rt::Headless>(kinds_, sprites_, 360, 202, false);
-        rt::World& w = h_->world();
-        w.report = [](const std::string&) {};
-        game::bind_state(w, gs);
-        game::bind_globals(w, gs);
-        w.set_room_size(kRoomW, kRoomH);
-        w.view.w = kRoomW;
-        w.view.h = kRoomH;
-        gs.view.VIEW_L = 0;
-        gs.view.VIEW_R = kRoomW;
-        w.random().reseed(7);
+        rt::World& w = world();
         for (double x = kLeft - 200; x < kLeft + kWidth + 200; x += 8) {
             w.create(game::kPlatG1A, x, kFloor);
             w.create(game::kPlatG1A, x, kCeiling);
         }
-        gs.stage.follow_player = w.create(game::kPlayerFollow, kHeroX, kFloor)->id;
-        hero_ = w.create(game::kPlayer, kHeroX, kFloor)->id;
+        place_hero(kHeroX, kFloor);
+        hero_ = w.first(game::kPlayer)->id;
         int n = 0;
         for (const Mix& m : kMix)
             for (int i = 0; i < m.count; ++i, ++n) {
@@ -84,22 +64,16 @@ class MachineField {
             }
         for (int f = 0; f < kWarmUp; ++f) step();
     }
-    // One frame with every machine alerted, as a hero in their sight keeps them; the hero is
-    // kept shielded so that he stays to be aimed at.
+    // One frame with every machine alerted; the hero is kept shielded so that he stays to be
+    // aimed at.
     void step() {
-        rt::World& w = h_->world();
-        if (auto* p = static_cast<game::Player*>(w.find(hero_))) p->body.shield = 1000;
-        for (rt::Instance* i : w.all(game::kEnemyParent)) game::enemy_alert(*game::as_enemy(i));
-        h_->step();
+        if (auto* p = static_cast<game::Player*>(world().find(hero_))) p->body.shield = 1000;
+        step_alerted();
     }
-    int shots() { return h_->world().count(game::kLazerFire); }
-    int mines() { return h_->world().count(game::kBounceMine); }
-    game::GameState gs;
+    int shots() { return world().count(game::kLazerFire); }
+    int mines() { return world().count(game::kBounceMine); }
 
   private:
-    rt::KindRegistry kinds_;
-    rt::SpriteRegistry sprites_;
-    std::unique_ptr<rt::Headless> h_;
     rt::Handle hero_ = rt::kNoone;
 };
 
