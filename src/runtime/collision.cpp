@@ -53,30 +53,39 @@ void World::grid_reset() {
     grid_.cells.assign(static_cast<size_t>(grid_.cols) * grid_.rows, {});
     for (Instance* i : order_) {
         i->cache_.cx1 = -1;
+        i->cache_.far_slots.clear();
         i->cache_.mask = -2;  // forces a fresh box
         sync(*i);
     }
 }
 
 namespace {
-struct CellRange {
-    int x0, y0, x1, y1;
-};
+// The place of cell (cx, cy) among the cells an instance covers, row by row.
+size_t slot_of(int cx0, int cy0, int cx1, int cx, int cy) {
+    return static_cast<size_t>(cy - cy0) * static_cast<size_t>(cx1 - cx0 + 1) +
+           static_cast<size_t>(cx - cx0);
+}
 }  // namespace
 
 void World::grid_remove(Instance& inst) const {
     auto& c = inst.cache_;
+    size_t n = 0;
     for (int cy = c.cy0; cy <= c.cy1; ++cy)
         for (int cx = c.cx0; cx <= c.cx1; ++cx) {
-            auto& cell = grid_.cells[static_cast<size_t>(cy) * grid_.cols + cx];
-            for (auto& e : cell)
-                if (e.inst == &inst) {
-                    e = cell.back();
-                    cell.pop_back();
-                    break;
-                }
+            const Instance::GridSlot s = c.slot(n++);
+            auto& entries =
+                grid_.cells[static_cast<size_t>(cy) * grid_.cols + cx][s.bucket].entries;
+            if (s.entry + 1 != entries.size()) {
+                // The last entry fills the gap; its instance learns its new place.
+                GridEntry& moved = entries[s.entry];
+                moved = entries.back();
+                auto& mc = moved.inst->cache_;
+                mc.slot(slot_of(mc.cx0, mc.cy0, mc.cx1, cx, cy)).entry = s.entry;
+            }
+            entries.pop_back();
         }
     c.cx1 = -1;
+    c.far_slots.clear();
 }
 
 void World::sync(Instance& inst) const {
@@ -105,13 +114,14 @@ void World::sync(Instance& inst) const {
     }
     if (x0 == c.cx0 && x1 == c.cx1 && y0 == c.cy0 && y1 == c.cy1) {
         // Same cells: refresh the copies of the box.
+        size_t n = 0;
         for (int cy = y0; cy <= y1; ++cy)
-            for (int cx = x0; cx <= x1; ++cx)
-                for (auto& e : grid_.cells[static_cast<size_t>(cy) * grid_.cols + cx])
-                    if (e.inst == &inst) {
-                        e.box = c.box;
-                        break;
-                    }
+            for (int cx = x0; cx <= x1; ++cx) {
+                const Instance::GridSlot s = c.slot(n++);
+                grid_.cells[static_cast<size_t>(cy) * grid_.cols + cx][s.bucket]
+                    .entries[s.entry]
+                    .box = c.box;
+            }
         return;
     }
     grid_remove(inst);
@@ -119,10 +129,26 @@ void World::sync(Instance& inst) const {
     c.cx1 = x1;
     c.cy0 = y0;
     c.cy1 = y1;
+    size_t n = 0;
     for (int cy = y0; cy <= y1; ++cy)
-        for (int cx = x0; cx <= x1; ++cx)
-            grid_.cells[static_cast<size_t>(cy) * grid_.cols + cx].push_back(
-                GridEntry{c.box, &inst, inst.kind});
+        for (int cx = x0; cx <= x1; ++cx) {
+            auto& cell = grid_.cells[static_cast<size_t>(cy) * grid_.cols + cx];
+            // The kind's own bucket, else the first empty one, else a new one.
+            size_t b = cell.size();
+            for (size_t k = 0; k < cell.size(); ++k) {
+                if (cell[k].kind == inst.kind) {
+                    b = k;
+                    break;
+                }
+                if (b == cell.size() && cell[k].entries.empty()) b = k;
+            }
+            if (b == cell.size()) cell.emplace_back();
+            GridBucket& bucket = cell[b];
+            bucket.kind = inst.kind;
+            c.add_slot(n++, Instance::GridSlot{static_cast<uint32_t>(b),
+                                               static_cast<uint32_t>(bucket.entries.size())});
+            bucket.entries.push_back(GridEntry{c.box, &inst});
+        }
 }
 
 void World::expose(Instance* inst) const {
@@ -158,16 +184,20 @@ void World::for_overlapping(const Box& box, KindId kind, const Instance* exclude
     const uint32_t stamp = ++query_stamp_;
     for (int cy = y0; cy <= y1; ++cy)
         for (int cx = x0; cx <= x1; ++cx)
-            for (const GridEntry& e : grid_.cells[static_cast<size_t>(cy) * grid_.cols + cx]) {
-                if (!e.box.overlaps(box) || !kinds_.matches(e.kind, kind)) continue;
-                Instance* i = e.inst;
-                if (i == exclude || !i->active_) continue;
-                // An instance spanning several cells of the query is reported once.
-                if (!one_cell) {
-                    if (i->cache_.stamp == stamp) continue;
-                    i->cache_.stamp = stamp;
+            for (const GridBucket& bucket :
+                 grid_.cells[static_cast<size_t>(cy) * grid_.cols + cx]) {
+                if (bucket.entries.empty() || !kinds_.matches(bucket.kind, kind)) continue;
+                for (const GridEntry& e : bucket.entries) {
+                    if (!e.box.overlaps(box)) continue;
+                    Instance* i = e.inst;
+                    if (i == exclude || !i->active_) continue;
+                    // An instance spanning several cells of the query is reported once.
+                    if (!one_cell) {
+                        if (i->cache_.stamp == stamp) continue;
+                        i->cache_.stamp = stamp;
+                    }
+                    if (!fn(i)) return;
                 }
-                if (!fn(i)) return;
             }
 }
 

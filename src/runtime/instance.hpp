@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "runtime/input.hpp"
 #include "runtime/types.hpp"
@@ -112,14 +113,32 @@ class Instance {
     std::string layer_;
     double hspeed_ = 0, vspeed_ = 0, speed_ = 0, direction_ = 0;
 
+    // An entry's place in one grid cell: its kind's bucket there, and its index in it.
+    struct GridSlot {
+        uint32_t bucket = 0, entry = 0;
+    };
     // The world's cached mask box and the fields it was computed from (see World::sync).
     struct BoxCache {
         double x = 0, y = 0, xs = 0, ys = 0, angle = 0;
         SpriteId mask = -2, sprite = -2;
         Box box;
         int cx0 = 0, cy0 = 0, cx1 = -1, cy1 = -1;  // grid cells covered; none while cx1 < cx0
-        uint32_t stamp = 0;                        // last query that visited it
-        bool exposed = false;                      // handed out in the current event
+        // Where its entry sits in each covered cell, row by row from (cx0, cy0): the first
+        // few in place (most instances cover no more), the rest of a wide one's beyond.
+        static constexpr size_t kNearSlots = 4;
+        std::array<GridSlot, kNearSlots> near_slots;
+        std::vector<GridSlot> far_slots;
+        GridSlot& slot(size_t n) {
+            return n < kNearSlots ? near_slots[n] : far_slots[n - kNearSlots];
+        }
+        void add_slot(size_t n, GridSlot s) {
+            if (n < kNearSlots)
+                near_slots[n] = s;
+            else
+                far_slots.push_back(s);
+        }
+        uint32_t stamp = 0;    // last query that visited it
+        bool exposed = false;  // handed out in the current event
     } cache_;
 };
 

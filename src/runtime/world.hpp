@@ -299,16 +299,21 @@ class World {
     uint64_t frame_number_ = 0;
     bool quit_ = false;
     std::vector<Instance*> scratch_;
-    // A cell keeps a copy of each box, so queries test boxes without touching instances.
+    // A cell keeps a copy of each box, so queries test boxes without touching instances, in
+    // one bucket per kind, so a query passes over the kinds it does not look for at once. A
+    // bucket left empty is taken by the next kind that needs one in that cell.
     struct GridEntry {
         Box box;
         Instance* inst;
-        KindId kind;
+    };
+    struct GridBucket {
+        KindId kind = kNone;
+        std::vector<GridEntry> entries;
     };
     struct Grid {
         double cell = 64;
         int cols = 1, rows = 1;
-        std::vector<std::vector<GridEntry>> cells;
+        std::vector<std::vector<GridBucket>> cells;
     };
     mutable Grid grid_;
     mutable std::vector<Instance*> exposed_;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "runtime/headless.hpp"
 #include "support/event_log.hpp"
 
@@ -153,6 +156,70 @@ TEST(WorldCollision, NearestAndFirstFollowPositionAndCreation) {
     EXPECT_EQ(h.world().first(kSolid), a);
     EXPECT_EQ(h.world().count(kSolid), 3);
     EXPECT_EQ(h.world().count(kWall), 2);
+}
+
+// The spatial index against every box looked at one by one: instances of kinds sharing a
+// parent, from one cell to several cells wide, moved within cells, across them and beyond the
+// room, made, destroyed and deactivated in any order, and the room resized, must never change
+// what a query finds.
+TEST(WorldCollision, QueriesFindWhatEveryBoxShowsWhileInstancesComeMoveAndGo) {
+    Fixture f;
+    rt::Headless h(f.kinds, f.sprites, 360, 202, false);
+    rt::World& w = h.world();
+    w.set_room_size(640, 320);
+    std::mt19937 rng(12345);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    auto coord = [&](int span) { return pick(span + 200) - 100 + pick(8) / 8.0; };
+    const rt::KindId made[] = {kWall, kSolid, kBody, kHazard};
+    const rt::KindId asked[] = {kWall, kSolid, kBody, kHazard};
+    std::vector<rt::Handle> handles;
+    for (int round = 0; round < 400; ++round) {
+        if (round == 200) w.set_room_size(900, 500);
+        for (int change = 0; change < 6; ++change) {
+            rt::Instance* i = handles.empty() ? nullptr : w.find(handles[pick(handles.size())]);
+            switch (pick(8)) {
+                case 0:
+                case 1: {
+                    rt::Instance* n = w.create(made[pick(4)], coord(640), coord(320));
+                    n->sprite_index = pick(2) ? kSprWall : kSprBody;
+                    n->image_xscale = 1 + pick(12);  // up to 192 px wide
+                    handles.push_back(n->id);
+                    break;
+                }
+                case 2:
+                    if (i) w.destroy(i);
+                    break;
+                case 3:
+                    if (i) w.deactivate(i);
+                    if (!handles.empty() && pick(2))
+                        for (rt::Instance* off : w.inactive(kSolid)) w.activate(off);
+                    break;
+                case 4:
+                    if (i) i->image_xscale = pick(2) ? -1 - pick(4) : 1 + pick(4);
+                    break;
+                case 5:  // a small move, mostly within its cells
+                    if (i) i->x += pick(9) - 4;
+                    break;
+                default:
+                    if (i) {
+                        i->x = coord(640);
+                        i->y = coord(320);
+                    }
+            }
+        }
+        h.step();  // every box follows its instance
+        event_log().clear();
+        for (int q = 0; q < 8; ++q) {
+            const double x = coord(640), y = coord(320);
+            const rt::Box box{x, y, x + 1 + pick(150), y + 1 + pick(100)};
+            const rt::KindId kind = asked[pick(4)];
+            std::vector<rt::Instance*> want;
+            for (rt::Instance* c : w.all(kind))
+                if (!w.bbox(*c).empty() && w.bbox(*c).overlaps(box)) want.push_back(c);
+            EXPECT_EQ(w.collision_box_list(box, kind), want) << "round " << round;
+            EXPECT_EQ(w.collision_box(box, kind), want.empty() ? nullptr : want.front());
+        }
+    }
 }
 
 }  // namespace
