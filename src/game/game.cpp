@@ -50,7 +50,9 @@
 #include "game/framework/startup.hpp"
 #include "game/framework/state.hpp"
 #include "game/framework/util.hpp"
+#include "game/frontend/menu.hpp"
 #include "game/frontend/options.hpp"
+#include "game/frontend/standin_screens.hpp"
 #include "game/kind_table.hpp"
 #include "game/player/dropship.hpp"
 #include "game/player/player.hpp"
@@ -135,6 +137,8 @@ bool register_kinds(rt::KindRegistry& kinds, std::string& error) {
     register_player_teleport_kinds(kinds);
     register_trigger_kinds(kinds);
     register_wall_screen_kinds(kinds);
+    register_menu_kinds(kinds);
+    register_standin_screen_kinds(kinds);
     standin::register_kinds(kinds);
     accept_unread_settings(kinds);
     check_every_row_bound(kinds);

@@ -268,6 +268,14 @@ constexpr KindRow kRows[] = {
     {kBouncer2, "bouncer2", kBouncer1, "spr_bouncer2", false, bouncer_hit},
     {kBouncer3, "bouncer3", kBouncer1, "spr_bouncer3", false, bouncer_hit},
     {kBouncer4, "bouncer4", kEnemyParent, "spr_bouncer4", false, bouncer4_hit},
+    // Front end.
+    {kMenu, "menu", rt::kNone, "spr_menu_cursor"},
+    {kLevelMenu, "level_menu", kMenu, "spr_menu_cursor"},
+    {kPauseMenu, "pause_menu", kMenu, "spr_menu_cursor"},
+    {kShowControls, "show_controls"},
+    {kHowTo, "how_to"},
+    {kDefineControls, "define_controls"},
+    {kDevMenuControl, "dev_menu_control"},
     // Front end: the options.
     {kOptionsDummy, "options_dummy"},
     // The turrets.

@@ -335,7 +335,10 @@ TEST(StartUp, ProgressFilesSurviveTheStartUpTheStageStartAndAClear) {
     const GameState& gs = g.gs;
     ASSERT_TRUE(g.world().start_room(game::kFirstRoom));
     g.step(10);
-    ASSERT_TRUE(g.world().any(game::kRoomControl)) << "the start-up leads to a stage";
+    ASSERT_TRUE(g.world().any(game::kMenu)) << "the start-up leads to the front-end room";
+    g.world().goto_room(g.world().find_room("rm_dev_stage"));
+    g.step(10);
+    ASSERT_TRUE(g.world().any(game::kRoomControl)) << "then the development stage";
     EXPECT_EQ(gs.prog.GAME_NO, game::kNoSaveFile);
 
     for (rt::Instance* e : g.world().all(game::kEnemyParent)) g.world().destroy(e);

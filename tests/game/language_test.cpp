@@ -534,7 +534,10 @@ TEST(Language, DamagedTextsStillPlay) {
     g.gs.texts.dir = (dir.path() / "texts").string();
     ASSERT_TRUE(g.world().start_room(game::kFirstRoom));
     g.step(10);
-    EXPECT_TRUE(g.world().any(game::kRoomControl)) << "the start-up leads to a stage";
+    ASSERT_TRUE(g.world().any(game::kMenu)) << "the start-up leads to the front-end room";
+    g.world().goto_room(g.world().find_room("rm_dev_stage"));
+    g.step(10);
+    EXPECT_TRUE(g.world().any(game::kRoomControl)) << "then the development stage";
     EXPECT_EQ(g.gs.texts[TextKey::L_DESTROY_THEM_ALL], "DESTROY THEM ALL_");
     EXPECT_EQ(g.gs.texts[TextKey::L_JUST_TWO_LEFT], "JUST TWO LEFT_");
     EXPECT_EQ(g.gs.texts[TextKey::L_GET_THE_LAST_ONE], "AM YR UN OLAF_");

@@ -94,6 +94,7 @@ class GameOver : public rt::Instance {
 class FadeIn : public rt::Instance {
   public:
     double fade = 1;
+    void on_create() override { depth = kFadeDepth; }
     void on_step() override {
         fade -= kFadeStep;
         if (fade <= 0) world().destroy(this);
@@ -107,19 +108,34 @@ void FadeOut::on_step() {
     if (fade < 1) return;
     rt::World& w = world();
     w.destroy(this);
-    if (nextRoom != -1)
-        w.goto_room(static_cast<int>(nextRoom));
-    else if (action == "EXIT")
+    if (nextRoom != -1) {
+        const int room = static_cast<int>(nextRoom);
+        if (!w.goto_room(room)) w.report("fade: there is no room " + std::to_string(room));
+    } else if (action == "EXIT") {
         w.quit();
+    }
+}
+
+void FadeOut::on_create() {
+    depth = kFadeDepth;
 }
 
 void FadeOut::on_draw_gui() {
     fade_draw(world(), fade);
 }
 
+int fade_target(const rt::World& world, int room) {
+    if (world.room_data(room)) return room;
+    if (room == kTitleRoom || room == kMissionsRoom || room == kGameClearRoom) {
+        const int front_end = world.find_room(kDevMenuRoomName);
+        if (front_end != rt::kNone) return front_end;
+    }
+    return room;
+}
+
 FadeOut* fade_to(rt::World& world, int room) {
     auto* f = world.create_as<FadeOut>(kFadeOut, 0, 0);
-    if (f) f->nextRoom = room;
+    if (f) f->nextRoom = fade_target(world, room);
     return f;
 }
 

@@ -9,8 +9,14 @@
 
 namespace game {
 
-// Room number of the title.
+// Room numbers of the title, mission select and the game-clear ending.
 constexpr int kTitleRoom = 3;
+constexpr int kMissionsRoom = 83;
+constexpr int kGameClearRoom = 1;
+// The development front-end room, which stands in for those three while they are not built.
+constexpr const char* kDevMenuRoomName = "rm_dev_menu";
+// Fades draw in front of every menu, popup band and HUD piece.
+constexpr double kFadeDepth = -10000;
 
 // A fade to black that then changes room (or, with no room and the action "EXIT", ends the
 // game). The creator sets `nextRoom` and `action` right after making it.
@@ -19,11 +25,17 @@ class FadeOut : public rt::Instance {
     double fade = 0;
     double nextRoom = -1;
     std::string action;
+    void on_create() override;
     void on_step() override;
     void on_draw_gui() override;
 };
 
-// Makes a fade to `room` and returns it.
+// The room a fade to `room` goes to: `room` itself when it exists; for the title, mission select
+// or the game-clear ending while that room is not built, the development front-end room (when
+// that exists); otherwise `room`, which is then missing.
+int fade_target(const rt::World& world, int room);
+// Makes a fade to fade_target(room) and returns it. A fade whose room is missing when it has
+// darkened names the room on standard error and removes itself, so the screen comes back.
 FadeOut* fade_to(rt::World& world, int room);
 // Fades to the title.
 void return_title(rt::World& world);

@@ -5,6 +5,7 @@
 #include "game/framework/save_files.hpp"
 #include "game/framework/screen.hpp"
 #include "game/framework/sound.hpp"
+#include "game/framework/stage_end.hpp"
 #include "game/framework/standins.hpp"
 #include "game/framework/state.hpp"
 #include "game/stage/platforms.hpp"
@@ -37,6 +38,8 @@ void init_globals(GameState& gs) {
     gs.demo_n = 0;
     gs.joypad_button = {32769, 32770, 32771, 32772, 32773, 32775, 32774, 32776};
     gs.unlock_mission_animation = -1;
+    gs.menu.skip_to_menu = 0;
+    gs.menu.remember_mission_place = 0;
     gs.prog.temp_stars = 0;
 }
 
@@ -90,6 +93,8 @@ void add_first_room(rt::World& world) {
 int after_startup_room(const rt::World& world) {
     const int logo = world.find_room("rm_logo");
     if (logo != rt::kNone) return logo;
+    const int front_end = world.find_room(kDevMenuRoomName);
+    if (front_end != rt::kNone) return front_end;
     const int stage = world.find_room("rm_dev_stage");
     if (stage != rt::kNone) return stage;
     return world.find_room("rm_dev");

@@ -18,8 +18,8 @@ void init(rt::World& world);
 void init_globals(GameState& gs);
 // Adds the first room and its creation routine to the world.
 void add_first_room(rt::World& world);
-// The room the start-up moves on to: the logo room, or the development stage until the
-// front end exists.
+// The room the start-up moves on to: the logo room, or, while it is not built, the development
+// front-end room (then the development stage, then the test room, whichever exists).
 int after_startup_room(const rt::World& world);
 
 }  // namespace game

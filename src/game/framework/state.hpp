@@ -139,6 +139,14 @@ struct StageState {
     double canfiremaxchg = 1;
 };
 
+// The menus' game-wide state: the set of menus a new menu builds (`MENU_TYPE`), the menu shown
+// (`MENU`) and its current row (`OPT`), and what the title and mission select hand each other.
+struct MenuGlobals {
+    int MENU = 0, OPT = 0, MENU_TYPE = 0;
+    int skip_to_menu = 0;            // a menu the title opens on directly, 0 for none
+    int remember_mission_place = 0;  // 1: mission select reopens on the stage just played
+};
+
 struct GameState {
     BuildSwitches sw;
     Texts texts;
@@ -159,6 +167,7 @@ struct GameState {
     Screen screen;
     PublishedView view;
     StageState stage;
+    MenuGlobals menu;
     SoundState sound;
     InputState input;
 

@@ -1,0 +1,25 @@
+// What choosing a menu row does: one table from each action string to its routine and sound.
+#pragma once
+
+#include <string_view>
+
+namespace rt {
+class World;
+}
+
+namespace game {
+
+class Menu;
+struct MenuRow;
+
+// Runs the action of `row` chosen on menu `m`, with its sound. An action string the table does
+// not hold (an option row's option id) does nothing. May remove `m` (the first-start language
+// rows); the caller reads nothing of it afterwards when it returns false.
+bool run_menu_action(Menu& m, const MenuRow& row);
+
+// The room a choice that leaves for `room` fades to (the front end's rooms not built yet lead
+// to the development front-end room), or -1 when it does not exist; a missing room is named on
+// standard error.
+int menu_room(rt::World& world, int room);
+
+}  // namespace game
