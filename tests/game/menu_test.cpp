@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "game/framework/inputs.hpp"
 #include "game/framework/language.hpp"
+#include "game/framework/save_files.hpp"
+#include "game/framework/sound.hpp"
 #include "game/framework/stage_end.hpp"
 #include "game/framework/state.hpp"
 #include "game/frontend/standin_screens.hpp"
 #include "game/kinds.hpp"
+#include "support/files.hpp"
 #include "support/game_world.hpp"
 #include "support/temp_dir.hpp"
 
@@ -391,6 +395,318 @@ TEST(MenuLayout, UnknownMenuReadsAsMenuZeroAndARowPastTheEndAsTheLast) {
     w.g.step();
     EXPECT_EQ(w.menu_id(), 0);
     EXPECT_EQ(w.opt(), 1);
+}
+
+// The fade draws in front of every menu: a room-leaving choice on the pause ends in black over
+// its rows, not a lit menu on a black screen.
+TEST(MenuLayout, AFadesLastFrameIsBlackOverAGuiMenuRow) {
+    test::GameWorld g({.drawn = true});
+    g.gs.texts.dir = GAME_ASSET_DIR "/texts";
+    g.gs.opt.opt_language = 1;
+    game::set_language_text(g.gs);
+    rt::RoomData room;
+    room.id = 500;
+    room.name = "rm_menu_test";
+    g.world().add_room(room);
+    g.world().goto_room(500);
+    g.step();
+    g.gs.menu.MENU_TYPE = game::MENU_TYPE_PAUSE;
+    auto* m = g.world().create_as<game::Menu>(game::kPauseMenu, 0, 0);
+    m->depth = game::kMenuDepth;
+    g.step();
+    const game::MenuLayout l = game::menu_layout(*m, true);
+    // A lit pixel of the first row's label (the "R" of RESUME starts at its left edge).
+    const int row_x = static_cast<int>(l.rows[0].x) - 4 * 6 + 1,
+              row_y = static_cast<int>(l.rows[0].y) + 2;
+    rt::Rgb c;
+    uint8_t a = 0;
+    ASSERT_TRUE(g.headless().pixel(row_x, row_y, c, a));
+    EXPECT_GT(c.g, 128) << "the row is drawn there";
+    game::FadeOut* f = game::fade_to(g.world(), 500);
+    f->fade = 0.95;  // its last drawn frame (0.99) before the room changes
+    g.step();
+    ASSERT_TRUE(g.headless().pixel(row_x, row_y, c, a));
+    EXPECT_LT(c.g, 10);
+    EXPECT_LT(c.r, 10);
+}
+
+// --- Rows and actions ---------------------------------------------------------------------------
+
+std::vector<std::string> labels(const game::MenuPage& page) {
+    std::vector<std::string> out;
+    for (const MenuRow& r : page) out.push_back(r.label);
+    return out;
+}
+std::vector<std::string> actions(const game::MenuPage& page) {
+    std::vector<std::string> out;
+    for (const MenuRow& r : page) out.push_back(r.action);
+    return out;
+}
+
+TEST(MenuRows, MainMenuByTypeAndSwitches) {
+    using V = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        int type;
+        bool sel_language, demo, listed;
+        double stage;
+        V want;
+    } cases[] = {
+        {"title",
+         1,
+         true,
+         false,
+         true,
+         1,
+         {"MENU", "MENU", "MENU", "MENU", "HOW TO PLAY", "MENU", "EXIT"}},
+        {"title without the language row",
+         1,
+         false,
+         false,
+         true,
+         1,
+         {"MENU", "MENU", "MENU", "MENU", "HOW TO PLAY", "EXIT"}},
+        {"pause: no controls row",
+         2,
+         true,
+         false,
+         true,
+         1,
+         {"RESUME", "RESTART MISSION", "MISSION SELECT", "MENU", "MENU"}},
+        {"pause, demo",
+         2,
+         true,
+         true,
+         true,
+         1,
+         {"RESUME", "RESTART MISSION", "EXIT DEMO", "MENU", "MENU"}},
+        {"game over", 3, true, false, true, 1, {"RESTART MISSION", "MISSION SELECT"}},
+        {"clear of stage 8",
+         4,
+         true,
+         false,
+         true,
+         8,
+         {"NEXT STAGE", "RESTART MISSION", "MISSION SELECT"}},
+        {"clear of stage 9", 4, true, false, true, 9, {"RESTART MISSION", "MISSION SELECT"}},
+        {"clear of an unlisted room",
+         4,
+         true,
+         false,
+         false,
+         1,
+         {"RESTART MISSION", "MISSION SELECT"}},
+        {"clear, demo", 4, true, true, true, 1, {"RESTART MISSION", "EXIT DEMO"}},
+        {"game clear", 5, true, false, true, 9, {"GAME CLEAR"}},
+        {"game clear again",
+         6,
+         true,
+         false,
+         true,
+         9,
+         {"GAME CLEAR", "RESTART MISSION", "MISSION SELECT"}},
+        {"mission clear", 7, true, false, true, 9, {"MISSION SELECT"}},
+    };
+    for (const Case& c : cases) {
+        MenuWorld w;
+        w.gs().sw.sel_language = c.sel_language;
+        w.gs().sw.demo_mode = c.demo;
+        w.gs().missions.current_listed = c.listed;
+        w.gs().stage.curr_stage = c.stage;
+        w.gs().menu.MENU_TYPE = c.type;
+        const game::MenuSet set = game::build_menus(w.gs());
+        EXPECT_EQ(actions(set.pages[game::MAIN_MENU]), c.want) << c.what;
+        // Popups hold menu 0 and the first-start language menu only.
+        const bool popup = c.type >= 3;
+        EXPECT_EQ(set.pages[game::OPTIONS_MENU].empty(), popup) << c.what;
+        EXPECT_FALSE(set.pages[game::LANGUAGE_FIRST].empty()) << c.what;
+        EXPECT_EQ(!set.pages[game::SAVE_FILE_MENU].empty(), c.type == 1 && !c.demo) << c.what;
+        EXPECT_EQ(!set.pages[game::DEMO_MENU].empty(), c.type == 1 && c.demo) << c.what;
+    }
+}
+
+TEST(MenuRows, TitleMenusInEnglish) {
+    MenuWorld w;
+    w.gs().menu.MENU_TYPE = game::MENU_TYPE_TITLE;
+    const game::MenuSet set = game::build_menus(w.gs());
+    using V = std::vector<std::string>;
+    EXPECT_EQ(labels(set.pages[game::MAIN_MENU]), (V{"PLAY", "CONTROLS", "OPTIONS", "ACCESSIBILITY",
+                                                     "HOW TO PLAY", "LANGUAGE", "EXIT"}));
+    EXPECT_EQ(labels(set.pages[game::OPTIONS_MENU]),
+              (V{"MUSIC VOLUME: *", "SFX VOLUME: *", "SCREEN SHAKE: *", "FULL SCREEN: *", "BACK"}));
+    EXPECT_EQ(actions(set.pages[game::CONTROLS_MENU]),
+              (V{"SHOW_CONTROLS", "DEFINE_KEYS", "DEFINE_JOYPAD", "MENU_BACK"}));
+    EXPECT_TRUE(set.pages[game::CONTROLS_MENU][1].option) << "DEFINE KEYS also writes the settings";
+    EXPECT_EQ(actions(set.pages[game::SAVE_FILE_MENU]),
+              (V{"SAVE_FILE_1", "SAVE_FILE_2", "SAVE_FILE_3", "MENU_BACK"}));
+    EXPECT_EQ(set.pages[game::SAVE_FILE_MENU][1].target, 2);
+    EXPECT_EQ(set.pages[game::LANGUAGE_MENU][1].xt1.empty(), false) << "the translation credit";
+    EXPECT_EQ(actions(set.pages[game::LANGUAGE_FIRST]), (V{"LANG_EN_START", "LANG_WE_START"}));
+}
+
+// Choosing a row of a stage's menu: where it fades to, the sound, and what it sets.
+TEST(MenuActions, StageMenuChoicesLeadToTheirRooms) {
+    struct Case {
+        const char* what;
+        int type, opt;
+        bool listed;
+        double stage;
+        const char* want_room;  // the fade's room by name; "" for the room the menu is in
+        double want_stage;
+        int want_remember;
+    } cases[] = {
+        {"retry, listed", 3, 0, true, 4, "rm_dev_soldiers", 4, 0},
+        {"retry, unlisted: the room again", 3, 0, false, 1, "", 1, 0},
+        {"next", 4, 0, true, 3, "rm_dev_flyers", 4, 0},
+        {"exit: mission select, the front-end room meanwhile", 3, 1, true, 4, "rm_dev_menu", 4, 1},
+        {"continue after the game: the front-end room meanwhile", 5, 0, true, 9, "rm_dev_menu", 9,
+         0},
+    };
+    for (const Case& c : cases) {
+        MenuWorld w;
+        game::GameState& gs = w.gs();
+        gs.missions.current_listed = c.listed;
+        gs.stage.curr_mission = 2;
+        gs.stage.curr_stage = c.stage;
+        gs.missions.m_room[2][4] = w.world().find_room("rm_dev_soldiers");
+        gs.missions.m_room[2][c.stage + 1 > 9 ? 9 : static_cast<int>(c.stage) + 1] =
+            w.world().find_room("rm_dev_flyers");
+        game::Menu* m = w.open(game::kLevelMenu, c.type, 2);
+        gs.menu.OPT = c.opt;
+        w.tap(Control::kSelect);
+        EXPECT_EQ(m->exiting, 1) << c.what;
+        EXPECT_GT(gs.sound.sfx_playing[game::SFX_MENU_SELECT], 0) << c.what;
+        auto* f = static_cast<game::FadeOut*>(w.world().first(game::kFadeOut));
+        ASSERT_NE(f, nullptr) << c.what;
+        const int want = *c.want_room ? w.world().find_room(c.want_room) : 500;
+        EXPECT_EQ(f->nextRoom, want) << c.what;
+        EXPECT_EQ(gs.stage.curr_stage, c.want_stage) << c.what;
+        EXPECT_EQ(gs.menu.remember_mission_place, c.want_remember) << c.what;
+        w.g.step(30);
+        EXPECT_EQ(w.world().room(), want) << c.what;
+    }
+}
+
+TEST(MenuActions, AFadeToAMissingRoomIsNamedAndTheMenuStaysUsable) {
+    MenuWorld w;
+    game::GameState& gs = w.gs();
+    gs.missions.current_listed = true;
+    gs.stage.curr_mission = 1;
+    gs.stage.curr_stage = 2;
+    gs.missions.m_room[1][2] = 777;
+    game::Menu* m = w.open(game::kLevelMenu, game::MENU_TYPE_GAME_OVER, 2);
+    w.tap(Control::kSelect);  // RETRY
+    EXPECT_EQ(m->exiting, 0);
+    EXPECT_FALSE(w.world().any(game::kFadeOut));
+    ASSERT_FALSE(w.g.messages.empty());
+    EXPECT_NE(w.g.messages.back().find("777"), std::string::npos) << w.g.messages.back();
+    w.tap(Control::kDown);
+    EXPECT_EQ(w.opt(), 1) << "the menu still takes input";
+}
+
+TEST(MenuActions, ChoosingASaveFileLoadsItAndLeadsToTheStage) {
+    MenuWorld w;
+    test::put_file("gamesave_2_0.ini", "[prog]\nscore_101=4\n");
+    game::Menu* m = w.title();
+    w.gs().menu.MENU = game::SAVE_FILE_MENU;
+    w.gs().menu.OPT = 1;
+    w.tap(Control::kSelect);
+    EXPECT_EQ(w.gs().prog.GAME_NO, 2);
+    EXPECT_EQ(w.gs().prog.m_lev_score[1][1], 4);
+    EXPECT_EQ(m->exiting, 1);
+    w.g.step(30);
+    EXPECT_EQ(w.world().room(), w.world().find_room("rm_dev_stage"));
+}
+
+TEST(MenuActions, ExitEndsTheGameAfterTheFade) {
+    MenuWorld w;
+    game::Menu* m = w.title();
+    w.gs().menu.OPT = 6;
+    w.tap(Control::kSelect);
+    EXPECT_EQ(m->active, 0);
+    w.tap(Control::kUp);
+    EXPECT_EQ(w.opt(), 6) << "no more input";
+    w.g.step(30);
+    EXPECT_TRUE(w.world().quit_requested());
+}
+
+TEST(MenuActions, ALanguageChoiceRelabelsEveryRowAndWritesTheSettings) {
+    MenuWorld w;
+    game::Menu* m = w.title();
+    const game::MenuSet english = m->set;
+    w.gs().menu.MENU = game::LANGUAGE_MENU;
+    w.gs().menu.OPT = 1;  // CYMRAEG
+    w.tap(Control::kSelect);
+    EXPECT_NE(test::read_file("options.ini").find("opt_language=2"), std::string::npos);
+    for (int id = 0; id < game::kMenuIds; ++id) {
+        if (id == game::LANGUAGE_MENU || id == game::LANGUAGE_FIRST) continue;  // named as spoken
+        ASSERT_EQ(m->set.pages[id].size(), english.pages[id].size()) << id;
+        for (size_t r = 0; r < english.pages[id].size(); ++r)
+            EXPECT_NE(m->set.pages[id][r].label, english.pages[id][r].label) << id << " " << r;
+    }
+    w.settle();
+    EXPECT_EQ(w.menu_id(), game::MAIN_MENU);
+    EXPECT_EQ(w.opt(), 0);
+}
+
+TEST(MenuActions, FirstStartLanguageOpensTheTitleMenuWithoutSoundOrASecondChoice) {
+    MenuWorld w;
+    w.gs().opt.opt_language = 0;
+    w.world().create(game::kDevMenuControl, 0, 0);
+    w.g.step();
+    ASSERT_EQ(w.gs().menu.MENU, game::LANGUAGE_FIRST);
+    w.gs().sound.sfx_playing.fill(0);
+    w.hold(Control::kSelect);
+    w.g.step(30);  // ENGLISH, with select held on
+    EXPECT_EQ(w.gs().opt.opt_language, 1);
+    EXPECT_EQ(w.gs().sound.sfx_playing[game::SFX_MENU_SELECT], 0);
+    ASSERT_NE(w.menu(), nullptr);
+    EXPECT_EQ(w.menu_id(), game::MAIN_MENU);
+    EXPECT_EQ(w.menu()->transition, 0) << "the held select chose nothing";
+}
+
+// Option rows change on a fresh press, each change on disk at once; the define rows write the
+// settings too, changing nothing.
+TEST(MenuActions, OptionRowsChangeOnAFreshPressAndWriteTheSettings) {
+    struct Case {
+        const char* what;
+        int menu, opt;
+        Control press;
+        double game::Options::*field;
+        double before, after;
+    } cases[] = {
+        {"select wraps the music volume", game::OPTIONS_MENU, 0, Control::kSelect,
+         &game::Options::opt_music, 5, 0},
+        {"right holds it at the top", game::OPTIONS_MENU, 0, Control::kRight,
+         &game::Options::opt_music, 5, 5},
+        {"left lowers the effects volume", game::OPTIONS_MENU, 1, Control::kLeft,
+         &game::Options::opt_sfx, 3, 2},
+        {"left flips screen shake", game::OPTIONS_MENU, 2, Control::kLeft,
+         &game::Options::opt_screenshake, 1, 0},
+        {"left lowers the backgrounds", game::ACCESSIBILITY_MENU, 0, Control::kLeft,
+         &game::Options::opt_backgrounds, 4, 3},
+        {"define keys changes nothing", game::CONTROLS_MENU, 1, Control::kRight,
+         &game::Options::opt_music, 5, 5},
+    };
+    for (const Case& c : cases) {
+        MenuWorld w;
+        w.gs().opt.opt_fullscreen = 0;
+        w.title();
+        w.gs().menu.MENU = c.menu;
+        w.gs().menu.OPT = c.opt;
+        ASSERT_EQ(w.gs().opt.*c.field, c.before) << c.what;
+        ASSERT_FALSE(std::filesystem::exists("options.ini")) << c.what;
+        w.gs().sound.sfx_playing.fill(0);
+        w.tap(c.press);
+        EXPECT_EQ(w.gs().opt.*c.field, c.after) << c.what;
+        EXPECT_GT(w.gs().sound.sfx_playing[game::SFX_MENU_MOVE], 0) << c.what;
+        EXPECT_TRUE(std::filesystem::exists("options.ini")) << c.what;
+        game::GameState back;
+        game::init_saveables(back);
+        game::load_options(back);
+        EXPECT_EQ(back.opt.*c.field, c.after) << c.what << ": read back";
+        std::filesystem::remove("options.ini");
+    }
 }
 
 }  // namespace

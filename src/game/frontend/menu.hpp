@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "game/frontend/menu_tables.hpp"
-#include "game/frontend/options_standin.hpp"
+#include "game/frontend/options.hpp"
 #include "runtime/instance.hpp"
 #include "runtime/kind.hpp"
 #include "runtime/types.hpp"

@@ -1,7 +1,7 @@
 #include "game/frontend/menu_tables.hpp"
 
 #include "game/framework/state.hpp"
-#include "game/frontend/options_standin.hpp"
+#include "game/frontend/stars.hpp"
 
 namespace game {
 

@@ -6,6 +6,7 @@
 #include "game/framework/text.hpp"
 #include "game/framework/util.hpp"
 #include "game/frontend/menu.hpp"
+#include "game/frontend/stars.hpp"
 #include "game/kind_table.hpp"
 #include "game/kinds.hpp"
 #include "game/player/player.hpp"
@@ -71,6 +72,7 @@ void DevMenuControl::on_create() {
     rt::World& w = world();
     GameState& gs = state(w);
     every_room_init(w);
+    fill_save_file_perc(gs);
     if (gs.opt.opt_language == 0 && gs.sw.sel_language) {
         t2_init_menu(w);
         gs.menu.MENU_TYPE = MENU_TYPE_LANGUAGE_FIRST;
