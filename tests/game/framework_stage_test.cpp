@@ -566,6 +566,9 @@ TEST(StartUp, ProgressIsSavedOnlyToTheFileAndSkillItCameFrom) {
         GameState& gs = g.gs;
         ASSERT_TRUE(g.world().start_room(game::kFirstRoom));
         g.step(10);
+        ASSERT_TRUE(g.world().any(game::kMenu)) << "the start-up leads to the front-end room";
+        g.world().goto_room(g.world().find_room("rm_dev_stage"));
+        g.step(10);
         ASSERT_TRUE(g.world().any(game::kRoomControl));
         gs.sw.is_test = true;  // the start-up sets the build switches
         ASSERT_EQ(gs.opt.opt_skill, 0);

@@ -709,4 +709,76 @@ TEST(MenuActions, OptionRowsChangeOnAFreshPressAndWriteTheSettings) {
     }
 }
 
+TEST(MenuLayout, TheCurrentRowsInfoLinesShowAQuarterDown) {
+    MenuWorld w;
+    game::Menu* m = w.title();
+    w.gs().menu.MENU = game::LANGUAGE_MENU;
+    w.gs().menu.OPT = 0;  // ENGLISH: none
+    EXPECT_TRUE(game::menu_layout(*m, false).info.empty());
+    w.gs().menu.OPT = 1;  // CYMRAEG: the translation credit
+    const game::MenuLayout l = game::menu_layout(*m, false);
+    ASSERT_EQ(l.info.size(), 2u);
+    EXPECT_EQ(l.info[0].text, w.gs().texts[game::TextKey::L_TRANSLATE_WELSH_1]);
+    EXPECT_DOUBLE_EQ(l.info[0].y, 202 * 0.25);
+    EXPECT_DOUBLE_EQ(l.info[1].y, 202 * 0.25 + 10);
+    EXPECT_EQ(l.info[0].colour, w.gs().col_menu_hi);
+}
+
+TEST(MenuActions, SubScreensAreHandedTheMenuAndRowTheyCameFrom) {
+    struct Case {
+        int id;
+        rt::KindId kind;
+        const char* type;
+        int pause_menu, is_gui;
+    } cases[] = {
+        {game::SHOW_CONTROLS_MENU, game::kShowControls, "", 0, 0},
+        {game::HOW_TO_PLAY_MENU, game::kHowTo, "", 0, 0},
+        {game::DEFINE_KEYS_MENU, game::kDefineControls, "KEYS", 0, 0},
+        {game::DEFINE_JOYPAD_MENU, game::kDefineControls, "JOYPAD", 1, 1},
+    };
+    for (const Case& c : cases) {
+        MenuWorld w;
+        w.gs().menu.MENU = game::CONTROLS_MENU;
+        w.gs().menu.OPT = 2;
+        game::menu_create_menu(w.world(), c.id, c.pause_menu);
+        auto* s = static_cast<game::SubScreen*>(w.world().first(c.kind));
+        ASSERT_NE(s, nullptr) << c.id;
+        EXPECT_EQ(s->menu_option_recreate, c.id);
+        EXPECT_EQ(s->menu_done, game::CONTROLS_MENU);
+        EXPECT_EQ(s->menu_done_option, 2);
+        EXPECT_EQ(s->type, c.type);
+        EXPECT_EQ(s->pause_menu, c.pause_menu);
+        EXPECT_EQ(s->isGui, c.is_gui);
+    }
+}
+
+TEST(MenuActions, ResumeEndsThePause) {
+    MenuWorld w;
+    rt::Instance* other = w.world().create(game::kFadeIn, 0, 0);
+    w.world().create(game::kPauseScreen, 0, 0);
+    game::Menu* m = w.open(game::kPauseMenu, game::MENU_TYPE_PAUSE, 0);
+    w.world().deactivate_all(m);
+    w.gs().opt.opt_gamespeed = 5;
+    w.g.step();
+    w.tap(Control::kSelect);  // RESUME
+    EXPECT_FALSE(w.world().any(game::kPauseMenu));
+    EXPECT_FALSE(w.world().any(game::kPauseScreen));
+    EXPECT_TRUE(other->active());
+    EXPECT_EQ(w.world().room_speed, 45);
+}
+
+TEST(MenuActions, LeavingADemoStageOpensTheTitleOnTheDemoMenu) {
+    MenuWorld w;
+    w.gs().sw.demo_mode = true;
+    game::Menu* m = w.open(game::kLevelMenu, game::MENU_TYPE_GAME_OVER, 2);
+    w.gs().menu.OPT = 1;  // EXIT
+    w.tap(Control::kSelect);
+    EXPECT_EQ(m->exiting, 1);
+    EXPECT_EQ(w.gs().menu.skip_to_menu, game::DEMO_MENU_ID);
+    w.g.step(30);
+    EXPECT_EQ(w.world().room(), w.world().find_room("rm_dev_menu"));
+    EXPECT_EQ(w.menu_id(), game::DEMO_MENU);
+    EXPECT_EQ(w.gs().menu.skip_to_menu, 0);
+}
+
 }  // namespace

@@ -60,9 +60,10 @@ void hand_back_to_menu(SubScreen& screen) {
 }
 
 void pause_end(rt::World& world) {
+    // Everything first, so that a pause screen or menu left deactivated is found too.
+    world.activate_all();
     for (rt::Instance* i : world.all(kPauseMenu)) world.destroy(i);
     for (rt::Instance* i : world.all(kPauseScreen)) world.destroy(i);
-    world.activate_all();
     for (rt::Instance* i : world.all(kPlayer))
         if (auto* p = dynamic_cast<Player*>(i)) p->body.jumppress = true;
     game_implement_options(world);
