@@ -24,6 +24,8 @@
 #include "game/enemies/flying_robots.hpp"
 #include "game/enemies/followers.hpp"
 #include "game/enemies/generators.hpp"
+#include "game/enemies/ground_hiders.hpp"
+#include "game/enemies/hider_tank.hpp"
 #include "game/enemies/hover_tanks.hpp"
 #include "game/enemies/laser_turrets.hpp"
 #include "game/enemies/mover_robots.hpp"
@@ -34,9 +36,11 @@
 #include "game/enemies/soldiers.hpp"
 #include "game/enemies/speeders.hpp"
 #include "game/enemies/spy_bot.hpp"
+#include "game/enemies/trolls.hpp"
 #include "game/enemies/turrets.hpp"
 #include "game/enemies/walkers.hpp"
 #include "game/enemies/wall_crawlers.hpp"
+#include "game/enemies/wall_jumpers.hpp"
 #include "game/enemies/wall_spiders.hpp"
 #include "game/framework/camera.hpp"
 #include "game/framework/game_control.hpp"
@@ -118,6 +122,10 @@ bool register_kinds(rt::KindRegistry& kinds, std::string& error) {
     register_laser_turret_kinds(kinds);
     register_extending_turret_kinds(kinds);
     register_big_turret_kinds(kinds);
+    register_hider_tank_kinds(kinds);
+    register_ground_hider_kinds(kinds);
+    register_wall_jumper_kinds(kinds);
+    register_troll_kinds(kinds);
     register_enemy_base_kinds(kinds);
     register_explosion_kinds(kinds);
     register_pointer_kinds(kinds);

@@ -12,6 +12,7 @@
 #include "game/enemies/flying_robots.hpp"
 #include "game/enemies/followers.hpp"
 #include "game/enemies/generators.hpp"
+#include "game/enemies/hider_tank.hpp"
 #include "game/enemies/hover_tanks.hpp"
 #include "game/enemies/laser_turrets.hpp"
 #include "game/enemies/mover_robots.hpp"
@@ -19,6 +20,7 @@
 #include "game/enemies/soldiers.hpp"
 #include "game/enemies/speeders.hpp"
 #include "game/enemies/spy_bot.hpp"
+#include "game/enemies/trolls.hpp"
 #include "game/enemies/turrets.hpp"
 #include "game/enemies/walkers.hpp"
 #include "game/enemies/wall_crawlers.hpp"
@@ -268,6 +270,15 @@ constexpr KindRow kRows[] = {
     {kBouncer2, "bouncer2", kBouncer1, "spr_bouncer2", false, bouncer_hit},
     {kBouncer3, "bouncer3", kBouncer1, "spr_bouncer3", false, bouncer_hit},
     {kBouncer4, "bouncer4", kEnemyParent, "spr_bouncer4", false, bouncer4_hit},
+    // The hider and the tank, the ground hiders, the wall jumpers, the troll.
+    {kHider, "hider", kEnemyParent, "spr_hider", false, hider_hit},
+    {kTank1, "tank1", kEnemyParent, "spr_tank1", false, tank_hit},
+    {kGroundHider1, "groundhider1", kEnemyParent, "spr_ground_hider1"},
+    {kGroundHider2, "groundhider2", kEnemyParent, "spr_ground_hider2"},
+    {kWallJumper1, "walljumper1", kEnemyParent, "spr_walljumper1"},
+    {kWallJumper2, "walljumper2", kEnemyParent, "spr_walljumper2"},
+    {kWallJumper3, "walljumper3", kEnemyParent, "spr_walljumper3"},
+    {kTroll1, "troll1", kEnemyParent, "spr_troll1_hide", false, troll1_hit},
     // Front end.
     {kMenu, "menu", rt::kNone, "spr_menu_cursor"},
     {kLevelMenu, "level_menu", kMenu, "spr_menu_cursor"},

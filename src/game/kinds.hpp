@@ -261,6 +261,17 @@ enum Kind : rt::KindId {
     kBouncer3 = 1922,
     kBouncer4 = 1923,
 
+    // The hider and the tank 1950..1954, the ground hiders 1955..1959, the wall jumpers
+    // 1960..1969, the troll 1970..1979.
+    kHider = 1950,
+    kTank1 = 1951,
+    kGroundHider1 = 1955,
+    kGroundHider2 = 1956,
+    kWallJumper1 = 1960,
+    kWallJumper2 = 1961,
+    kWallJumper3 = 1962,
+    kTroll1 = 1970,
+
     // Front end (2000..2049): the menus, the sub-screens' stand-ins, the front-end room's
     // controller.
     kMenu = 2000,            // `menu`: the title's menu, drawn in the room

@@ -61,16 +61,18 @@ std::string placed_name(rt::Instance& self) {
            std::to_string(static_cast<int>(self.ystart)) + ")";
 }
 
-void report_missing_settings(rt::Instance& self, std::initializer_list<const char*> names) {
+bool placed_lacks_setting(rt::Instance& self, const char* name) {
     std::string file;
     const rt::PlacedInstance* p = placement(self, file);
-    if (!p) return;
-    for (const char* name : names) {
-        const bool given = std::any_of(p->settings.begin(), p->settings.end(),
-                                       [name](const rt::Setting& s) { return s.target == name; });
-        if (!given)
+    if (!p) return false;
+    return std::none_of(p->settings.begin(), p->settings.end(),
+                        [name](const rt::Setting& s) { return s.target == name; });
+}
+
+void report_missing_settings(rt::Instance& self, std::initializer_list<const char*> names) {
+    for (const char* name : names)
+        if (placed_lacks_setting(self, name))
             self.world().report(placed_name(self) + " has no '" + name + "' setting; it keeps 0");
-    }
 }
 
 double checked_extent(rt::Instance& self, const char* name, double value) {

@@ -38,6 +38,10 @@ double pull_back(double t, double lo, double hi, rt::Random& random);
 // made by the game (not placed) is not checked.
 void report_missing_settings(rt::Instance& self, std::initializer_list<const char*> names);
 
+// True when `self` was placed by its room and its settings give `name` no value (an instance
+// made by the game is never lacking one).
+bool placed_lacks_setting(rt::Instance& self, const char* name);
+
 // How messages name a flyer: by room file and object when the room placed it, else by kind and
 // position.
 std::string placed_name(rt::Instance& self);
