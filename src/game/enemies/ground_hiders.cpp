@@ -123,7 +123,10 @@ void burst_out(GroundHider& g) {
     g.pointer_offy = 0;
     w.destroy(g.hide_obj);
     g.hide_obj = rt::kNoone;
-    if (auto* p = w.find_as<EnemyView>(g.myView)) p->reset_to_x = p->reset_to_y = -1;
+    if (auto* p = w.find_as<EnemyView>(g.myView)) {
+        p->reset_to_x = p->reset_to_y = -1;
+        p->sprite_index = w.sprites().find(kSprView4);
+    }
     g.sprite_index = g.flysprite;
 }
 
@@ -143,8 +146,10 @@ void GroundHider::on_create() {
     const bool second = kind == kGroundHider2;
     origx = x;
     origy = y;
+    // Parked, its probe has the humanoids' mask (a box 7 to 10 px above its origin), so that
+    // aimed low at a player on the floor its hatch lies in it meets him before that floor.
     if (EnemyView* p = enemy_view_create(*this)) {
-        p->sprite_index = w.sprites().find(kSprView4);
+        p->sprite_index = w.sprites().find(kSprView);
         p->reset_to_x = origx;
         p->reset_to_y = origy - kProbeAboveHatch;
         p->x = p->reset_to_x;
