@@ -283,23 +283,11 @@ TEST(GroundHider, FortyHitsSilentlyAndItsHatchGoesWithIt) {
                 game::enemy_alert(*g);
                 room.step(131);
             }
-            const rt::Handle id = g->id;
             EXPECT_EQ(room.count(game::kThingOutline), hidden ? 1 : 0);
-            int taken = 0;
-            double dx = 0, dy = 0;
-            while (taken < 100) {
-                game::enemy_hit(*g, true, 1);
-                ++taken;
-                EXPECT_EQ(room.gs().sound.sfx_playing[game::SFX_ENEMY_HIT], 0);
-                if (!room.world().find(id)) {
-                    dx = g->x;
-                    dy = g->y;
-                    break;
-                }
-                room.step();
-            }
-            EXPECT_EQ(taken, 40);
-            EXPECT_TRUE(test::explosion_is(room, 48, dx, dy - 13));
+            const test::Killed k = test::hit_until_gone(room, *g, 100);
+            EXPECT_EQ(k.hits, 40);
+            EXPECT_FALSE(k.sounded);
+            EXPECT_TRUE(test::explosion_is(room, 48, k.x, k.y - 13));
             room.step();
             EXPECT_EQ(room.count(game::kThingOutline), 0);
             EXPECT_EQ(room.count(game::kEnemyView), 0);
@@ -322,18 +310,9 @@ TEST(GroundHider, SightFromUnderItsHatch) {
             FlyerRoom room;
             room.walls(0, kRoomW, kFloor);
             auto* g = pod(room, kind, 200);
-            if (c.wall)
-                for (double y = kFloor - 64; y < kFloor; y += 16) room.walls(250, 266, y);
+            if (c.wall) test::wall_column(room, 250, kFloor - 64, kFloor);
             test::stand_player(room, 200 + c.dx, kFloor);
-            int seen = -1;
-            for (int f = 1; f <= (c.wall ? 600 : 60) && seen < 0; ++f) {
-                room.step();
-                if (g->alert > 0) seen = f;
-            }
-            if (c.wall)
-                EXPECT_EQ(seen, -1);
-            else
-                EXPECT_GT(seen, 0);
+            EXPECT_EQ(test::frames_until_seen(room, *g, c.wall ? 600 : 60) > 0, !c.wall);
         }
     }
 }

@@ -116,7 +116,6 @@ TEST(Hider, ShotOnlyWhileOutAndFasterWithLaterHits) {
     room.gs().stage.play_y = kFloor - 100;  // outside its zone
     room.gs().opt.opt_skill = 2;
     auto* h = room.make<game::Hider>(game::kHider, 200, kFloor);
-    const rt::Handle id = h->id;
     EXPECT_DOUBLE_EQ(h->movesp, 1.2);
     // Hidden, then emerging: nothing lost, no flash, the hit still sounds.
     for (int emerging = 0; emerging < 2; ++emerging) {
@@ -138,24 +137,17 @@ TEST(Hider, ShotOnlyWhileOutAndFasterWithLaterHits) {
         double hits, movesp;
     };
     std::vector<Mark> seen;
-    double dead_x = 0, dead_y = 0;
-    while (seen.size() < 30) {
-        game::enemy_hit(*h, true, 1);
-        if (!room.world().find(id)) {
-            dead_x = h->x;
-            dead_y = h->y;
-            break;
-        }
+    const test::Killed k = test::hit_until_gone(room, *h, 30, [&] {
         seen.push_back({h->hits, h->movesp});
-        room.gs().stage.play_x = h->x;
-        room.step();
-    }
-    ASSERT_EQ(seen.size(), 19u);  // the 20th hit kills it
+        room.gs().stage.play_x = h->x;  // kept over its run
+    });
+    EXPECT_EQ(k.hits, 20);
+    ASSERT_EQ(seen.size(), 19u);
     EXPECT_EQ(seen[10].hits, 9);
     EXPECT_DOUBLE_EQ(seen[10].movesp, 1.21);
     EXPECT_EQ(seen[18].hits, 1);
     EXPECT_DOUBLE_EQ(seen[18].movesp, 1.29);
-    EXPECT_TRUE(test::explosion_is(room, 24, dead_x, dead_y));
+    EXPECT_TRUE(test::explosion_is(room, 24, k.x, k.y));
 }
 
 TEST(Hider, SpeedBySkill) {
@@ -335,9 +327,7 @@ TEST(Tank, AlertLastsSixHundredFramesThenItDrivesHome) {
     floor(room);
     auto* t = room.make<game::Tank>(game::kTank1, 240, kFloor);
     t->config = 1;
-    room.walls(300, 316, kFloor - 48);  // a wall between them: no sighting after the first
-    room.walls(300, 316, kFloor - 32);
-    room.walls(300, 316, kFloor - 16);
+    test::wall_column(room, 300, kFloor - 48, kFloor);  // no sighting after the first
     test::stand_player(room, 380, kFloor);
     game::enemy_alert(*t);
     room.step(599);
@@ -355,23 +345,11 @@ TEST(Tank, ThirtyFiveHitsAndAnExplosionAboveIt) {
     test::stage_sounds(room);
     auto* t = room.make<game::Tank>(game::kTank1, 240, kFloor);
     t->config = 1;
-    const rt::Handle id = t->id;
-    int taken = 0;
-    double dead_x = 0, dead_y = 0;
-    while (taken < 100) {
-        game::enemy_hit(*t, true, 1);
-        ++taken;
-        EXPECT_GT(room.gs().sound.sfx_playing[game::SFX_ENEMY_HIT], 0);
-        if (!room.world().find(id)) {
-            dead_x = t->x;
-            dead_y = t->y;
-            break;
-        }
-        EXPECT_EQ(t->alert, 0) << "a hit does not alert it";
-        room.step();
-    }
-    EXPECT_EQ(taken, 35);
-    EXPECT_TRUE(test::explosion_is(room, 24, dead_x, dead_y - 14));
+    const test::Killed k = test::hit_until_gone(
+        room, *t, 100, [&] { EXPECT_EQ(t->alert, 0) << "a hit does not alert it"; });
+    EXPECT_EQ(k.hits, 35);
+    EXPECT_TRUE(k.always_sounded);
+    EXPECT_TRUE(test::explosion_is(room, 24, k.x, k.y - 14));
     room.step();
     EXPECT_EQ(room.count(game::kEnemyView), 0);
 }
@@ -388,14 +366,9 @@ TEST(Tank, SeesThePlayerInTheOpenButNotThroughAWall) {
         room.platforms(0, 480, kFloor);
         auto* t = room.make<game::Tank>(game::kTank1, 200, kFloor);
         t->config = 1;
-        if (c.wall)
-            for (double y = kFloor - 64; y < kFloor; y += 16) room.walls(250, 266, y);
+        if (c.wall) test::wall_column(room, 250, kFloor - 64, kFloor);
         test::stand_player(room, 200 + c.dx, kFloor);
-        const int seen = frames_until(room, c.wall ? 600 : 60, [&] { return t->alert > 0; });
-        if (c.wall)
-            EXPECT_EQ(seen, -1);
-        else
-            EXPECT_GT(seen, 0);
+        EXPECT_EQ(test::frames_until_seen(room, *t, c.wall ? 600 : 60) > 0, !c.wall);
     }
 }
 

@@ -192,21 +192,10 @@ TEST(Troll, HiddenShotsCostNothingAndHitsToDieBySkill) {
         EXPECT_EQ(tr->hiteffect, 0);
         EXPECT_GT(t.room.gs().sound.sfx_playing[game::SFX_ENEMY_HIT], 0);
         t.wake();
-        const rt::Handle id = tr->id;
-        int taken = 0;
-        double dx = 0, dy = 0;
-        while (taken < 50) {
-            game::enemy_hit(*tr, true, 1);
-            ++taken;
-            if (!t.room.world().find(id)) {
-                dx = tr->x;
-                dy = tr->y;
-                break;
-            }
-            t.room.step();
-        }
-        EXPECT_EQ(taken, 6 + 2 * skill);
-        EXPECT_TRUE(test::explosion_is(t.room, 32, dx, dy));
+        const test::Killed k = test::hit_until_gone(t.room, *tr, 50);
+        EXPECT_EQ(k.hits, 6 + 2 * skill);
+        EXPECT_TRUE(k.always_sounded);
+        EXPECT_TRUE(test::explosion_is(t.room, 32, k.x, k.y));
         t.room.step();
         EXPECT_EQ(t.room.count(game::kEnemyView), 0);
     }
@@ -223,15 +212,9 @@ TEST(Troll, SightFromItsHole) {
         FlyerRoom room;
         room.walls(0, 480, kSpotY + 8);
         auto* tr = room.make<game::Troll>(game::kTroll1, 200, kSpotY + 8);
-        if (c.wall)
-            for (double y = kSpotY - 56; y < kSpotY + 8; y += 16) room.walls(250, 266, y);
+        if (c.wall) test::wall_column(room, 250, kSpotY - 56, kSpotY + 8);
         test::stand_player(room, 200 + c.dx, kSpotY + 8);
-        int seen = -1;
-        for (int f = 1; f <= (c.wall ? 600 : 60) && seen < 0; ++f) {
-            room.step();
-            if (tr->alert > 0) seen = f;
-        }
-        EXPECT_EQ(seen > 0, !c.wall);
+        EXPECT_EQ(test::frames_until_seen(room, *tr, c.wall ? 600 : 60) > 0, !c.wall);
     }
 }
 

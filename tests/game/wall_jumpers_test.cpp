@@ -28,10 +28,8 @@ using test::placed_at;
 constexpr double kFaceL = 160, kFaceR = 320, kWallTop = 64, kFloor = 240;
 
 void shaft(FlyerRoom& room) {
-    for (double y = kWallTop; y < kFloor + 16; y += 16) {
-        room.walls(kFaceL - 16, kFaceL, y);
-        room.walls(kFaceR, kFaceR + 16, y);
-    }
+    test::wall_column(room, kFaceL - 16, kWallTop, kFloor + 16);
+    test::wall_column(room, kFaceR, kWallTop, kFloor + 16);
     room.walls(kFaceL, kFaceR, kFloor);
 }
 
@@ -235,22 +233,10 @@ TEST(WallJumper, HitsToDieSilently) {
         shaft(room);
         test::stage_sounds(room);
         auto* j = jumper(room, c.kind, 200, 150);
-        const rt::Handle id = j->id;
-        int taken = 0;
-        double dx = 0, dy = 0;
-        while (taken < 100) {
-            game::enemy_hit(*j, true, 1);
-            ++taken;
-            EXPECT_EQ(room.gs().sound.sfx_playing[game::SFX_ENEMY_HIT], 0);
-            if (!room.world().find(id)) {
-                dx = j->x;
-                dy = j->y;
-                break;
-            }
-            room.step();
-        }
-        EXPECT_EQ(taken, c.hits);
-        EXPECT_TRUE(test::explosion_is(room, 32, dx, dy));
+        const test::Killed k = test::hit_until_gone(room, *j, 100);
+        EXPECT_EQ(k.hits, c.hits);
+        EXPECT_FALSE(k.sounded);
+        EXPECT_TRUE(test::explosion_is(room, 32, k.x, k.y));
         room.step();
         EXPECT_EQ(room.count(game::kEnemyView), 0);
     }
@@ -274,18 +260,12 @@ TEST(WallJumper, Sight) {
         SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.dx));
         FlyerRoom room;
         room.walls(0, 480, kFloor);
-        for (double y = kWallTop; y < kFloor; y += 16) room.walls(16, 32, y);
+        test::wall_column(room, 16, kWallTop, kFloor);
         auto* j = jumper(room, c.kind, 60, kFloor - 40);
         j->canjump = j->canjumpmax = 1e9;
-        if (c.wall)
-            for (double y = kFloor - 64; y < kFloor; y += 16) room.walls(j->x + 50, j->x + 66, y);
+        if (c.wall) test::wall_column(room, j->x + 50, kFloor - 64, kFloor);
         test::stand_player(room, j->x + c.dx, kFloor);
-        int seen = -1;
-        for (int f = 1; f <= (c.sees ? 60 : 600) && seen < 0; ++f) {
-            room.step();
-            if (j->alert > 0) seen = f;
-        }
-        EXPECT_EQ(seen > 0, c.sees);
+        EXPECT_EQ(test::frames_until_seen(room, *j, c.sees ? 60 : 600) > 0, c.sees);
     }
 }
 
@@ -301,7 +281,7 @@ TEST(WallJumper, NoWallOnASideIsReported) {
     EXPECT_NE(m[0].find("no wall on its right"), std::string::npos) << m[0];
 
     FlyerRoom room;
-    for (double y = kWallTop; y < kFloor; y += 16) room.walls(16, 32, y);
+    test::wall_column(room, 16, kWallTop, kFloor);
     room.walls(0, 480, kFloor);
     auto* j = jumper(room, game::kWallJumper2, 60, 150);
     EXPECT_EQ(j->posx[1], test::kRoomW - 12);
