@@ -156,8 +156,10 @@ int alert_enemies(rt::World& world, double x1, double y1, double x2, double y2) 
     const double top = std::min(y1, y2), bottom = std::max(y1, y2);
     int woken = 0;
     for (rt::Instance* i : world.all(kEnemyParent)) {
-        if (i->x < left || i->x > right || i->y < top || i->y > bottom) continue;
-        enemy_alert(static_cast<EnemyParent&>(*i));
+        auto& e = static_cast<EnemyParent&>(*i);
+        const double x = e.x + e.pointer_offx, y = e.y + e.pointer_offy;
+        if (x < left || x > right || y < top || y > bottom) continue;
+        enemy_alert(e);
         ++woken;
     }
     return woken;

@@ -154,9 +154,10 @@ void enemy_alert(EnemyParent& e);
 // Raises the alert to kAlertFull on sight: the alert voice plays only when it rises from 0.
 void enemy_alert_seen(EnemyParent& e);
 // The area alert (the doors, and kinds that wake their neighbours): every enemy still in play
-// whose position lies in the box from (x1, y1) to (x2, y2), edges included and the corners in
-// either order, gets enemy_alert (no voice). A shield stops hits, not the alert: shielded
-// enemies wake too. Returns how many enemies it woke.
+// whose position, as its pointer marks it (its position plus pointer_offx, pointer_offy: a
+// ground hider parked above the room counts at its hatch), lies in the box from (x1, y1) to
+// (x2, y2), edges included and the corners in either order, gets enemy_alert (no voice). A shield
+// stops hits, not the alert: shielded enemies wake too. Returns how many enemies it woke.
 int alert_enemies(rt::World& world, double x1, double y1, double x2, double y2);
 
 // An outlined part (`enemy_part_outline`) that an enemy creates and moves itself.
