@@ -12,6 +12,7 @@
 #include "game/combat/bullets.hpp"
 #include "game/enemies/enemy_hit.hpp"
 #include "game/enemies/flying_robots.hpp"
+#include "game/enemies/wall_crawlers.hpp"
 #include "game/framework/sound.hpp"
 #include "game/framework/state.hpp"
 #include "game/framework/util.hpp"

@@ -10,6 +10,7 @@
 #include "game/enemies/enemy_view.hpp"
 #include "game/enemies/flyers.hpp"
 #include "game/enemies/flying_robots.hpp"
+#include "game/enemies/wall_crawlers.hpp"
 #include "game/framework/state.hpp"
 #include "game/framework/util.hpp"
 #include "game/kind_table.hpp"

@@ -23,7 +23,6 @@ inline constexpr rt::SpriteId kSprGroundHider1Fly = 234;
 inline constexpr rt::SpriteId kSprGroundHider2Fly = 235;
 inline constexpr const char* kSprGroundHider1Floor = "spr_ground_hider1_floor";  // churns
 inline constexpr const char* kSprGroundHider2Floor = "spr_ground_hider2_floor";
-inline constexpr const char* kSprBulletOrange = "spr_bullet_orange";
 inline constexpr const char* kSprBounceBomb = "spr_bounce_bomb";
 
 constexpr double kGroundHiderParkY = -200;  // px: where the hidden body waits, above the room

@@ -7,6 +7,7 @@
 #include "game/combat/outline.hpp"
 #include "game/enemies/enemy_view.hpp"
 #include "game/enemies/flyers.hpp"
+#include "game/enemies/wall_crawlers.hpp"
 #include "game/framework/state.hpp"
 #include "game/framework/util.hpp"
 #include "game/kind_table.hpp"

@@ -26,7 +26,6 @@ inline constexpr const char* kSprWallJumper3 = "spr_walljumper3";
 inline constexpr rt::SpriteId kSprWallJumper1Leg = 199;  // drawn facing right
 inline constexpr rt::SpriteId kSprWallJumper2Leg = 200;
 inline constexpr rt::SpriteId kSprWallJumper3Leg = 201;
-inline constexpr const char* kSprBulletBlue = "spr_bullet_blue";
 
 constexpr double kWallJumperInset = 12;  // px it keeps from the wall it clings to
 constexpr double kWallJumperWait = 60;   // frames between a wobble's end and the next leap
