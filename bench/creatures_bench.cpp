@@ -1,7 +1,9 @@
 // The creatures' benchmark: a stage-sized room (4000 by 1000) with floors, walls, platforms and
 // a moving platform, and 100 creatures of the mix below alerted near a hero on the floor:
 // followers chasing and firing, big humanoids pacing and firing, wall crawlers' volleys and
-// rings, spring bouncers leaping and fanning, bouncer4 flying its box. The step is measured
+// rings, spring bouncers leaping and fanning, bouncer4 flying its box, hiders running their
+// platform, tanks driving and firing volleys, ground hiders out of their hatches hopping and
+// firing, wall jumpers leaping between the hall's walls, trolls sweeping. The step is measured
 // after a warm-up that brings the shots to a steady count.
 #include <benchmark/benchmark.h>
 
@@ -11,6 +13,8 @@
 #include "enemy_field.hpp"
 #include "game/combat/bullets.hpp"
 #include "game/enemies/enemy_base.hpp"
+#include "game/enemies/hider_tank.hpp"
+#include "game/enemies/trolls.hpp"
 #include "game/enemies/wall_crawlers.hpp"
 #include "game/framework/state.hpp"
 #include "game/game.hpp"
@@ -28,11 +32,14 @@ struct Mix {
 };
 // Adding a family: its kinds here, keeping the sum at 100.
 constexpr Mix kMix[] = {
-    {game::kFollower1, 12},   {game::kFollower2, 6},    {game::kFollower3, 6},
-    {game::kFollower7, 6},    {game::kFollower8, 6},    {game::kFollower9, 6},
-    {game::kFollower10, 4},   {game::kBigHumanoid1, 8}, {game::kBigHumanoid2, 8},
-    {game::kWallcrawler1, 8}, {game::kWallcrawler2, 4}, {game::kBouncer1, 8},
-    {game::kBouncer2, 6},     {game::kBouncer3, 6},     {game::kBouncer4, 6}};
+    {game::kFollower1, 6},    {game::kFollower2, 5},    {game::kFollower3, 5},
+    {game::kFollower7, 5},    {game::kFollower8, 5},    {game::kFollower9, 5},
+    {game::kFollower10, 3},   {game::kBigHumanoid1, 6}, {game::kBigHumanoid2, 6},
+    {game::kWallcrawler1, 6}, {game::kWallcrawler2, 3}, {game::kBouncer1, 6},
+    {game::kBouncer2, 5},     {game::kBouncer3, 5},     {game::kBouncer4, 5},
+    {game::kHider, 3},        {game::kTank1, 4},        {game::kGroundHider1, 4},
+    {game::kGroundHider2, 3}, {game::kWallJumper1, 3},  {game::kWallJumper2, 3},
+    {game::kWallJumper3, 2},  {game::kTroll1, 2}};
 
 class CreatureField : public bench::EnemyField {
   public:
@@ -63,12 +70,21 @@ class CreatureField : public bench::EnemyField {
             for (int i = 0; i < m.count; ++i) {
                 const double x = kHeroX - 380 + r.random(760);
                 double y = kFloor - 40 - r.random(160);
-                if (m.kind == game::kBigHumanoid1 || m.kind == game::kBigHumanoid2) y = kFloor;
+                // The hider and the tank keep to the hall's platform; the others measure their
+                // walls, hatches and platform from where they are.
+                if (m.kind == game::kBigHumanoid1 || m.kind == game::kBigHumanoid2 ||
+                    m.kind == game::kHider || m.kind == game::kTank1)
+                    y = kFloor;
                 if (m.kind == game::kBouncer1 || m.kind == game::kBouncer2 ||
                     m.kind == game::kBouncer3)
                     y = kFloor - 8;
                 auto* e = w.create_as<game::EnemyParent>(m.kind, x, y);
                 if (auto* c = dynamic_cast<game::WallCrawler*>(e)) c->u = c->d = 40;
+                if (auto* t = dynamic_cast<game::Tank*>(e)) t->config = 1 + i % 3;
+                if (auto* t = dynamic_cast<game::Troll*>(e)) {
+                    t->lx = x - 80;
+                    t->lr = x + 80;
+                }
             }
         for (int f = 0; f < kWarmUp; ++f) step_alerted();
     }

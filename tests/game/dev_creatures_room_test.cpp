@@ -11,6 +11,7 @@
 
 #include "game/enemies/enemy_base.hpp"
 #include "game/enemies/enemy_hit.hpp"
+#include "game/enemies/trolls.hpp"
 #include "game/framework/state.hpp"
 #include "game/kinds.hpp"
 #include "game/player/player.hpp"
@@ -29,6 +30,10 @@ constexpr int kFramesPerStation = 400;
 constexpr double kLivesKept = 3;
 // Where the hero is set down in turn, left of each station, so one run meets them all.
 constexpr double kStationStarts[] = {56, 560, 860, 1540, 1960, 2520, 3020, 3440, 3960};
+// The stations past those: the hero is set down this far left of the first of each kind.
+constexpr rt::KindId kLaterStations[] = {game::kTroll1, game::kHider, game::kGroundHider1,
+                                         game::kWallJumper2};
+constexpr double kLaterStationLead = 160;
 
 constexpr double kPitLeft = 3720, kPitRight = 3880;  // the pit under the moving platform
 constexpr int kCarefulFrames = 20000;
@@ -55,13 +60,15 @@ TEST(DevCreaturesRoom, PlaysAtEverySkillWithoutMessagesNaNsOrPileUps) {
         SCOPED_TRACE(skill);
         DevCreaturesRoom r(skill);
         rt::World& w = r.world();
+        std::vector<double> starts(std::begin(kStationStarts), std::end(kStationStarts));
+        for (rt::KindId k : kLaterStations)
+            if (rt::Instance* first = w.first(k)) starts.push_back(first->x - kLaterStationLead);
         size_t most = 0;
         for (int f = 0; f < kPlayFrames; ++f) {
             if (f % kFramesPerStation == 0) {
-                const size_t n =
-                    static_cast<size_t>(f / kFramesPerStation) % std::size(kStationStarts);
+                const size_t n = static_cast<size_t>(f / kFramesPerStation) % starts.size();
                 if (rt::Instance* hero = w.first(game::kPlayer)) {
-                    hero->x = kStationStarts[n];
+                    hero->x = starts[n];
                     hero->y = kFloorTop;
                 }
                 r.gs.stage.lives = kLivesKept;
@@ -80,6 +87,21 @@ TEST(DevCreaturesRoom, PlaysAtEverySkillWithoutMessagesNaNsOrPileUps) {
         }
         for (const std::string& m : r.messages) ADD_FAILURE() << m;
         EXPECT_LT(most, kInstanceBound);
+
+        // The hidden ones come out as they do for a player: a troll once the hero stands on
+        // its moving platform, a hider at the alert.
+        for (rt::Instance* i : w.all(game::kTroll1)) {
+            rt::Instance* plat = w.find(static_cast<game::Troll*>(i)->myPlat);
+            if (!plat || static_cast<game::Troll*>(i)->mode != game::TrollMode::kHide) continue;
+            if (rt::Instance* hero = w.first(game::kPlayer)) {
+                hero->x = plat->x + 16;
+                hero->y = plat->y;
+            } else {
+                r.gs.stage.player_on_plat = plat->id;  // no hero in play to say where he is
+            }
+            r.game().step(2);
+        }
+        for (rt::Instance* i : w.all(game::kHider)) game::enemy_alert(*game::as_enemy(i));
 
         // Every enemy shot down: nothing of theirs is left and the stage clears.
         for (int round = 0; round < 100 && w.count(game::kEnemyParent) > 0; ++round) {
