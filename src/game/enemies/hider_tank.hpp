@@ -24,7 +24,7 @@ inline constexpr rt::SpriteId kSprHiderHide = 232;              // 0-6 sinking, 
 inline constexpr const char* kSprTank1 = "spr_tank1";           // 5 tread frames
 inline constexpr rt::SpriteId kSprTankGunflash = 653;           // a barrel's flash
 inline constexpr const char* kSprTankShell = "spr_tank_shell";  // its shell, facing right
-inline constexpr const char* kSprMeasure6 = "spr_6x6";          // a small measuring mask
+inline constexpr const char* kSprMeasure6 = "spr_hider_probe";  // its measuring mask
 
 constexpr int kTankSlots = 7;  // volley slots of one row of the volley table
 constexpr int kTankRows = 3;   // rows a room may choose with `config`
