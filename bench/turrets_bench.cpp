@@ -5,19 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <memory>
-#include <string>
 
+#include "enemy_field.hpp"
 #include "game/combat/bullets.hpp"
-#include "game/enemies/enemy_base.hpp"
-#include "game/framework/state.hpp"
-#include "game/game.hpp"
 #include "game/kinds.hpp"
-#include "runtime/headless.hpp"
 
 namespace {
 
-constexpr int kRoomW = 4000, kRoomH = 1000;
 constexpr double kHeroX = 2000, kFloor = 600, kCeiling = 400;  // the ceiling row's underside
 constexpr double kFlush = 8;                                   // px from its mount to a turret
 constexpr int kWarmUp = 600;                                   // frames to a steady bullet count
@@ -43,23 +37,11 @@ constexpr Mix kMix[] = {
     {game::kBigMoveTurret, 5, true, 12},
 };
 
+// The shared stage-sized field with the turrets' floor, ceiling, bays and mix.
 class TurretField {
   public:
     TurretField() {
-        std::string err;
-        game::register_kinds(kinds_, err);
-        game::load_sprites(sprites_, GAME_ASSET_DIR);
-        h_ = std::make_unique<rt::Headless>(kinds_, sprites_, 360, 202, false);
-        rt::World& w = h_->world();
-        w.report = [](const std::string&) {};
-        game::bind_state(w, gs);
-        game::bind_globals(w, gs);
-        w.set_room_size(kRoomW, kRoomH);
-        w.view.w = kRoomW;
-        w.view.h = kRoomH;
-        gs.view.VIEW_L = 0;
-        gs.view.VIEW_R = kRoomW;
-        w.random().reseed(7);
+        rt::World& w = field_.world();
         // A floor and a ceiling across the middle of the room, a platform for the moving guns.
         for (double x = kHeroX - 800; x < kHeroX + 800; x += 16) {
             w.create(game::kWall1, x, kFloor);
@@ -69,7 +51,8 @@ class TurretField {
             w.create(game::kPlatG1A, x, kFloor - 8);
         for (double bx = kBayStart; bx < kHeroX + 800; bx += kBay)
             for (double y = kCeiling; y < kFloor - 8; y += 16) w.create(game::kWall1, bx, y);
-        gs.stage.follow_player = w.create(game::kPlayerFollow, kHeroX, kFloor)->id;
+        // The camera's target on the floor, the hero on the platform above it.
+        field_.gs.stage.follow_player = w.create(game::kPlayerFollow, kHeroX, kFloor)->id;
         w.create(game::kPlayer, kHeroX, kFloor - 8);
         double x = kHeroX - 700;
         for (const Mix& m : kMix)
@@ -82,19 +65,12 @@ class TurretField {
         for (int f = 0; f < kWarmUp; ++f) step();
     }
     // One frame with every turret alerted, as a hero in their sight keeps them.
-    void step() {
-        rt::World& w = h_->world();
-        for (rt::Instance* i : w.all(game::kEnemyParent)) game::enemy_alert(*game::as_enemy(i));
-        h_->step();
-    }
-    int bullets() { return h_->world().count(game::kLazerFire); }
-    int turrets() { return h_->world().count(game::kEnemyParent); }
-    game::GameState gs;
+    void step() { field_.step_alerted(); }
+    int bullets() { return field_.world().count(game::kLazerFire); }
+    int turrets() { return field_.world().count(game::kEnemyParent); }
 
   private:
-    rt::KindRegistry kinds_;
-    rt::SpriteRegistry sprites_;
-    std::unique_ptr<rt::Headless> h_;
+    bench::EnemyField field_;
 };
 
 void BM_StepTurrets(benchmark::State& state) {
