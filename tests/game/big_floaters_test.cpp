@@ -215,7 +215,9 @@ TEST(BigFlyers, Floater1LevelsEveryTenthHit) {
             game::enemy_hit(*f, true, 1);
             if (std::fmod(f->hits, 10) == 0) {
                 EXPECT_NE(f->flip, level);
-                if (first) EXPECT_TRUE(f->flip == 2 || f->flip == 0);
+                if (first) {
+                    EXPECT_TRUE(f->flip == 2 || f->flip == 0);
+                }
                 first = false;
                 level = f->flip;
                 EXPECT_DOUBLE_EQ(f->movetoy, 100 + 20 * f->flip);

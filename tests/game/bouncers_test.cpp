@@ -31,10 +31,6 @@ using test::kRoomW;
 
 constexpr double kPlat = 200;  // the top of the platform the spring bouncers stand on
 
-FlyerRoom with_target() {
-    return FlyerRoom({.test_kinds = test::add_stand_in_target});
-}
-
 SpringBouncer* spring_bouncer(FlyerRoom& room, rt::KindId kind, double x = 240) {
     return room.make<SpringBouncer>(kind, x, kPlat - 8);
 }

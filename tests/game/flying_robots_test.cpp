@@ -287,8 +287,12 @@ TEST(FlyingRobots, PullBackLandsInsideEveryBox) {
             const double v = game::pull_back(c.t, c.lo, c.hi, r);
             ASSERT_GE(v, c.lo);
             ASSERT_LE(v, c.hi);
-            if (c.t >= c.lo && c.t <= c.hi) ASSERT_EQ(v, c.t);
-            if (c.t > c.hi) ASSERT_GT(v, c.hi - game::kPullBackMost);
+            if (c.t >= c.lo && c.t <= c.hi) {
+                ASSERT_EQ(v, c.t);
+            }
+            if (c.t > c.hi) {
+                ASSERT_GT(v, c.hi - game::kPullBackMost);
+            }
         }
 }
 
@@ -345,7 +349,9 @@ TEST(FlyingRobots, LaserAboveItsFloorPointKeepsNoNegativeBeam) {
     for (int f = 0; f < 90; ++f) {
         room.step();
         for (rt::Handle h : {e->myAim, e->myLazer})
-            if (rt::Instance* i = room.world().find(h)) ASSERT_GE(i->image_yscale, 0);
+            if (rt::Instance* i = room.world().find(h)) {
+                ASSERT_GE(i->image_yscale, 0);
+            }
     }
 }
 

@@ -54,7 +54,9 @@ TEST(GroundHider, OneOutAtATimePerKindAndHeight) {
     for (int f = 0; f < 400; ++f) {
         keep_alert(room);
         room.step();
-        if (f == 0) EXPECT_TRUE(out(b)) << "bursts out 90 frames after the hatch began to churn";
+        if (f == 0) {
+            EXPECT_TRUE(out(b)) << "bursts out 90 frames after the hatch began to churn";
+        }
         ASSERT_FALSE(out(a));
         ASSERT_FALSE(out(c));
     }
@@ -142,7 +144,9 @@ TEST(GroundHider, HopsByAlert) {
             EXPECT_NEAR(100 / g->targps, std::max(10.0, d) * (c.alert < 450 ? 3 : 1), 1e-9);
         }
         EXPECT_LE(longest, c.longest + 1);  // targets are rounded to whole pixels
-        if (c.alert >= 500) EXPECT_GT(longest, 7);
+        if (c.alert >= 500) {
+            EXPECT_GT(longest, 7);
+        }
     }
 }
 

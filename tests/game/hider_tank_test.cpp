@@ -263,7 +263,9 @@ TEST(Tank, ConfigThreePushesEightPixelsNotPastItsDrive) {
             const int now = room.count(game::kLazerFire);
             if (now > 0 && shells == 0) before = x;
             shells = now;
-            if (t->firing == 1) EXPECT_EQ(t->hspeed(), 0);
+            if (t->firing == 1) {
+                EXPECT_EQ(t->hspeed(), 0);
+            }
         }
         EXPECT_EQ(shells, 4);
         EXPECT_DOUBLE_EQ(t->x, std::max(t->movel, before - 8));

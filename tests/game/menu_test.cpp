@@ -364,7 +364,9 @@ TEST(MenuLayout, CursorsStandOffTheLabel) {
             EXPECT_EQ(l.cursors[i].x, c.xs[i]) << c.label;
             EXPECT_EQ(l.cursors[i].y, l.rows[c.opt].y + 7) << c.label;
         }
-        if (c.xs.size() == 2) EXPECT_EQ(l.cursors[1].xscale, -1) << c.label;
+        if (c.xs.size() == 2) {
+            EXPECT_EQ(l.cursors[1].xscale, -1) << c.label;
+        }
     }
 }
 

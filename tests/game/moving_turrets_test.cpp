@@ -62,7 +62,9 @@ TEST(MovingTurrets, TheCeilingTrackKeepsClearOfWallsLaddersAndTheCeilingsEnds) {
         EXPECT_NEAR(t->mover, c.want_r, 8.0);
         EXPECT_GE(t->movel, c.ceil_l + 8 - 1e-9);
         EXPECT_LE(t->mover, c.ceil_r - 8 + 1e-9);
-        if (c.wall_x > 0) EXPECT_LE(t->mover, c.wall_x - 10 + 1e-9);
+        if (c.wall_x > 0) {
+            EXPECT_LE(t->mover, c.wall_x - 10 + 1e-9);
+        }
         EXPECT_TRUE(room.messages().empty());
     }
 }

@@ -83,12 +83,18 @@ TEST_F(OptionsTest, RowChangeSetsSoundsAppliesAndWritesEveryTime) {
 
         game::option_row_change(world(), c.id, c.step, c.wrap);
 
-        if (c.field) EXPECT_EQ(gs().opt.*c.field, c.after);
+        if (c.field) {
+            EXPECT_EQ(gs().opt.*c.field, c.after);
+        }
         ASSERT_TRUE(fs::exists("options.ini"));
         const game::Options back = read_back();
         EXPECT_EQ(back.opt_music, gs().opt.opt_music);
-        if (c.field) EXPECT_EQ(back.*c.field, c.after);
-        if (!c.field) EXPECT_EQ(back.opt_skill, before.opt_skill);
+        if (c.field) {
+            EXPECT_EQ(back.*c.field, c.after);
+        }
+        if (!c.field) {
+            EXPECT_EQ(back.opt_skill, before.opt_skill);
+        }
         EXPECT_GT(gs().sound.sfx_playing[game::SFX_MENU_MOVE], 0) << "the move sound";
         EXPECT_DOUBLE_EQ(world().audio().gain(gs().sound.music_playing), gs().opt.opt_music / 5);
     }

@@ -76,7 +76,9 @@ TEST(Walkers, CreatesByKind) {
         EXPECT_EQ(e->hits, c.hits);
         EXPECT_GE(e->body.maxrun, c.run_lo);
         EXPECT_LE(e->body.maxrun, c.run_hi);
-        if (c.kind != game::kCat1) EXPECT_DOUBLE_EQ(e->body.maxclimb, 0.9 * e->body.maxrun);
+        if (c.kind != game::kCat1) {
+            EXPECT_DOUBLE_EQ(e->body.maxclimb, 0.9 * e->body.maxrun);
+        }
         EXPECT_EQ(e->voice, c.voice);
         EXPECT_EQ(e->hurt_player_on_collision, c.hurts);
         EXPECT_EQ(e->body.mode == game::MODE_REST, c.rests);

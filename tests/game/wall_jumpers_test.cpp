@@ -76,8 +76,9 @@ TEST(WallJumper, LeapsWobblesWaitsAndLeapsBack) {
         if (j->alert < 450) game::enemy_alert(*j);
         const double before = j->jumping;
         room.step();
-        if (before == 1 && j->jumping == 1)
+        if (before == 1 && j->jumping == 1) {
             EXPECT_NEAR(rt::point_distance(j->xprevious, j->yprevious, j->x, j->y), 2, 1e-9);
+        }
         if (before == 1 && j->jumping == 0) {
             landings.push_back(f);
             EXPECT_NEAR(j->x, j->posx[static_cast<size_t>(j->pos)], 3);  // wobbling already
@@ -139,7 +140,9 @@ TEST(WallJumper, KicksARestingWallJumper2) {
                 EXPECT_EQ(kicked->osc, 0);
                 EXPECT_NEAR(kicked->xprevious, kicked->posx[1], 3.01);
             }
-            if (left_at < 0 && kicked->osc == 1) EXPECT_EQ(kicked->y, 150) << "held on its wall";
+            if (left_at < 0 && kicked->osc == 1) {
+                EXPECT_EQ(kicked->y, 150) << "held on its wall";
+            }
         }
         EXPECT_EQ(kicked->alert, 0);
         ASSERT_GT(left_at, 0);

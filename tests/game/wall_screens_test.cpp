@@ -111,7 +111,7 @@ TEST_F(WallScreenTest, PartDrawsStayInsideTheSpriteAndTheScreen) {
         for (int f = 0; f < 150; ++f) {
             for (WallScreen* tv : tvs) {
                 // The deepest tear, at its widest.
-                if (tv->mode == game::TV_SKULL && f % 50 == 0) {
+                if (tv->mode == static_cast<double>(game::TV_SKULL) && f % 50 == 0) {
                     tv->skull_y = 43.9;
                     tv->skull_ext = 99;
                 }
