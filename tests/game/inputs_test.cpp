@@ -46,6 +46,11 @@ struct InputsFixture : ::testing::Test {
         input().sim_pad_disconnect(slot);
         h->step();
     }
+    // Releases `key` and starts the next frame, so the key is neither held nor pressed.
+    void let_go(int key) {
+        h->release(key);
+        input().begin_frame();
+    }
     // Sets the left stick of `slot` to `length` at `angle` degrees (90 up).
     void stick(int slot, double angle, double length) {
         const double r = angle * std::numbers::pi / 180.0;
@@ -88,7 +93,7 @@ TEST_F(InputsDirections, KeysAndDpadEachGiveOneDirection) {
         if (c.key) h->hold(c.key);
         if (c.button) input().sim_pad_button(0, c.button, true);
         EXPECT_EQ(dirs(), c.want) << "key " << c.key << " button " << c.button;
-        if (c.key) h->release(c.key);
+        if (c.key) let_go(c.key);
         if (c.button) input().sim_pad_button(0, c.button, false);
     }
 }
@@ -148,6 +153,17 @@ TEST_F(InputsDirections, OnlyTheActivePadCounts) {
     EXPECT_EQ(dirs(), "") << "the newest pad takes over";
 }
 
+TEST_F(InputsDirections, AKeyTappedBetweenTwoFramesCountsForOneFrame) {
+    h->hold(rt::vk::kLeft);
+    h->release(rt::vk::kLeft);
+    EXPECT_EQ(dirs(), "L") << "the frame in which it went down";
+    input().begin_frame();
+    EXPECT_EQ(dirs(), "");
+    h->hold(rt::vk::kEscape);
+    h->release(rt::vk::kEscape);
+    EXPECT_TRUE(game::input_fire(world(), true)) << "a menu's back key tapped";
+}
+
 using InputsMenu = InputsFixture;
 
 TEST_F(InputsMenu, FallbackKeysCountOnlyWhileNoActionBindingUsesThem) {
@@ -181,7 +197,7 @@ TEST_F(InputsMenu, FallbackKeysCountOnlyWhileNoActionBindingUsesThem) {
         h->hold(c.key);
         EXPECT_EQ(game::input_fire(world(), c.menu), c.fire) << c.name;
         EXPECT_EQ(game::input_jump(world(), c.menu), c.jump) << c.name;
-        h->release(c.key);
+        let_go(c.key);
     }
 }
 
@@ -221,7 +237,7 @@ TEST_F(InputsAny, AnyKeyCountsButPadButtonsOnlyWhenTheyAreControls) {
         stick(0, c.angle < 0 ? 0 : c.angle, c.angle < 0 ? 0 : 1);
         EXPECT_EQ(game::input_any(world()), c.any) << c.name;
         EXPECT_EQ(game::input_any_control(world()), c.control) << c.name;
-        if (c.key) h->release(c.key);
+        if (c.key) let_go(c.key);
         if (c.button) input().sim_pad_button(0, c.button, false);
     }
 }
@@ -233,7 +249,7 @@ TEST_F(InputsPause, PauseKeyAndButtonAndAnOwedPauseAnsweredOnce) {
     EXPECT_FALSE(game::input_pause(world()));
     h->hold(rt::vk::kEscape);
     EXPECT_TRUE(game::input_pause(world()));
-    h->release(rt::vk::kEscape);
+    let_go(rt::vk::kEscape);
     input().sim_pad_button(0, rt::gp::kStart, true);
     EXPECT_TRUE(game::input_pause(world()));
     input().sim_pad_button(0, rt::gp::kStart, false);

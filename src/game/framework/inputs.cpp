@@ -12,13 +12,16 @@ namespace game {
 
 namespace {
 
+// A key counts while held, and for the frame in which it went down even when it came up again
+// before the frame began (a quick tap), so no press is lost between two frames.
 bool key(rt::World& world, double code) {
-    return world.input().key_held(static_cast<int>(code));
+    const int k = static_cast<int>(code);
+    return world.input().key_held(k) || world.input().key_pressed(k);
 }
 
-// A menu's extra key counts while held and free of every action binding.
+// A menu's extra key counts as a bound key does, while free of every action binding.
 bool menu_key(rt::World& world, int code) {
-    return world.input().key_held(code) && !any_keys_defined_as(world, code);
+    return key(world, code) && !any_keys_defined_as(world, code);
 }
 
 // The stick's angle in degrees counterclockwise from right (up is 90), in [0, 360].
