@@ -117,6 +117,74 @@ TEST(DevCreaturesRoom, PlaysAtEverySkillWithoutMessagesNaNsOrPileUps) {
     }
 }
 
+// The trolls wait in holes beside the pit the hero has to cross: standing or ducking over a
+// hole costs him nothing, and its troll stays hidden until he rides its platform.
+TEST(DevCreaturesRoom, AHeroOverATrollsHoleTakesNoHit) {
+    constexpr int kFramesOverHole = 20;
+    DevCreaturesRoom r(2);
+    rt::World& w = r.world();
+    const game::Options& o = r.gs.opt;
+    ASSERT_GT(w.count(game::kTroll1), 0);
+    for (rt::Instance* troll : w.all(game::kTroll1)) {
+        for (bool ducking : {false, true}) {
+            SCOPED_TRACE(ducking ? "ducking" : "standing");
+            game::Player* hero = game::find_player_on_foot(w);
+            ASSERT_NE(hero, nullptr);
+            hero->x = troll->x;
+            hero->y = kFloorTop;
+            hero->body.shield = 0;
+            ducking ? r.game().hold(o.opt_key_down) : r.game().release(o.opt_key_down);
+            const double taken = r.gs.stage.hits_taken;
+            r.game().step(kFramesOverHole);
+            EXPECT_EQ(r.gs.stage.hits_taken, taken) << "troll at x " << troll->x;
+            EXPECT_EQ(static_cast<game::Troll*>(troll)->mode, game::TrollMode::kHide);
+        }
+    }
+}
+
+// Once out, a troll sweeps from end to end of its run over the pit: a hero ducking anywhere
+// under a sweep is clear of its body (its shots leave from inside the body's lower edge).
+TEST(DevCreaturesRoom, ADuckingHeroIsClearOfATrollsSweeps) {
+    constexpr int kMostFrames = 2000;
+    constexpr int kSweepsChecked = 2;
+    DevCreaturesRoom r(2);
+    rt::World& w = r.world();
+    game::Player* hero = game::find_player_on_foot(w);
+    ASSERT_NE(hero, nullptr);
+    for (rt::Instance* i : w.all(game::kTroll1)) {
+        auto* troll = static_cast<game::Troll*>(i);
+        SCOPED_TRACE(troll->hidex);
+        rt::Instance* plat = w.find(troll->myPlat);
+        ASSERT_NE(plat, nullptr);
+        hero->x = plat->x + 16;
+        hero->y = plat->y;
+        r.game().step(2);
+        ASSERT_EQ(troll->mode, game::TrollMode::kChase);
+        // Past the rise out of its hole, then each sweep's whole path.
+        int sweeps = -1;
+        double target = troll->targx;
+        for (int f = 0; f < kMostFrames && sweeps < kSweepsChecked; ++f) {
+            hero->x = 56;  // out of its way while it is watched
+            hero->y = kFloorTop;
+            r.game().step();
+            if (troll->destroyed()) break;
+            if (troll->leg != game::TrollLeg::kSweeping) continue;
+            if (troll->targx != target) {
+                target = troll->targx;
+                ++sweeps;
+            }
+            if (sweeps < 1) continue;
+            const rt::SpriteId stand = hero->mask_index;
+            hero->mask_index = hero->body.mask_duck;
+            const rt::Box ducked = w.bbox_at(*hero, troll->x, kFloorTop);
+            hero->mask_index = stand;
+            EXPECT_FALSE(w.bbox(*troll).overlaps(ducked))
+                << "troll at " << troll->x << ", " << troll->y;
+        }
+        EXPECT_GE(sweeps, kSweepsChecked);
+    }
+}
+
 // A careful player: he walks right, and whenever an enemy is near he stops, faces it and
 // fires until it is gone, jumping to reach one above him and to clear shots coming at him;
 // he jumps onto the moving platform over the pit when it comes near and off it on the far
