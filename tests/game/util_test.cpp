@@ -221,6 +221,16 @@ TEST(UtilMaths, TurnTowardsTakesTheShorterWayWithinTheLimit) {
     }
 }
 
+TEST(UtilMaths, WrapDegreesKeepsAnglesInOneTurn) {
+    struct Case {
+        double a, want;
+    };
+    const Case cases[] = {{0, 0},    {359.5, 359.5}, {360, 0},      {725, 5},
+                          {-5, 355}, {-360, 0},      {-725, 355},   {-1e-17, 0},
+                          {NAN, 0},  {INFINITY, 0},  {-INFINITY, 0}};
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(game::wrap_degrees(c.a), c.want) << c.a;
+}
+
 TEST(UtilMaths, OscillateDecaysToRestAtBothEnds) {
     struct Case {
         double p, cycles, want;

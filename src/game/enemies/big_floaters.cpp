@@ -82,11 +82,6 @@ bool in_play(rt::World& w, rt::Handle h) {
     return i && !i->destroyed();
 }
 
-double wrap(double a) {
-    a = std::fmod(a, kFullTurn);
-    return a < 0 ? a + kFullTurn : a;
-}
-
 void hop_shot(HopFlyer& e, double dir, double speed, double ping) {
     if (LazerFire* b = flyer_shot(
             e, e.x, e.y, dir, speed, static_cast<rt::SpriteId>(e.bulletsprite),
@@ -181,7 +176,7 @@ void BigFloater::on_step() {
         else
             locy = movetoy;
     }
-    ang = wrap(ang + angs);
+    ang = wrap_degrees(ang + angs);
     x = locx + rt::lengthdir_x(kBobRadius, ang) + diffx;
     y = locy + rt::lengthdir_y(kBobRadius, ang);
     const double facing = image_xscale < 0 ? -1 : 1;
@@ -282,7 +277,7 @@ void hop_step(HopFlyer& e, void (*volley)(HopFlyer&)) {
         ease(e, e.fromx, e.fromy, e.targx, e.targy, e.targp);
         if (e.targp > 1) e.targing = 0;
     } else {
-        e.float_dir = wrap(e.float_dir + e.floats);
+        e.float_dir = wrap_degrees(e.float_dir + e.floats);
         e.x += rt::lengthdir_x(kDrift, e.float_dir);
         e.y += rt::lengthdir_y(kDrift, e.float_dir);
     }
@@ -332,7 +327,7 @@ void HopFloater::on_create() {
 }
 
 void HopFloater::on_step() {
-    if (firetype == 3 || firetype == 5) firedir = wrap(firedir + firedirspeed);
+    if (firetype == 3 || firetype == 5) firedir = wrap_degrees(firedir + firedirspeed);
     hop_step(*this, &floater_volley);
 }
 
@@ -348,7 +343,7 @@ void HopFloater::on_end_step() {
         s->y = s->origy = y + rt::lengthdir_y(kEscortRing, spina + kStarStep * i);
         s->set_speed(0);
     }
-    spina = wrap(spina + spins);
+    spina = wrap_degrees(spina + spins);
 }
 
 // --- Registration ----------------------------------------------------------------------------

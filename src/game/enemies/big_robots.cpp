@@ -64,16 +64,6 @@ constexpr int kFanSide = 6;
 constexpr double kFanSpacing = 3, kFanDrop = 16, kFanSpeed = 3;
 constexpr int kOrangeFrames = 4;
 
-double wrap(double a) {
-    a = std::fmod(a, kFullTurn);
-    return a < 0 ? a + kFullTurn : a;
-}
-
-double approach(double value, double wanted, double step) {
-    if (value < wanted) return std::min(wanted, value + step);
-    return std::max(wanted, value - step);
-}
-
 void robot_volley(HopFlyer& base) {
     auto& e = static_cast<HopRobot&>(base);
     rt::World& w = e.world();
@@ -96,7 +86,7 @@ void robot_volley(HopFlyer& base) {
         base_dir = w.random().range(kTightFanLow, kTightFanHigh);
         step = kTightFanStep;
     } else {
-        e.rotfire = wrap(e.rotfire + e.rotfiresp);
+        e.rotfire = wrap_degrees(e.rotfire + e.rotfiresp);
         const StageState& st = state(w).stage;
         base_dir = rt::point_direction(e.x, e.y, st.play_x, st.play_y) +
                    kWeave * std::cos(rt::degtorad(e.rotfire));
@@ -213,7 +203,7 @@ void BigRobot7::on_step() {
         }
     }
     spd = approach(spd, alert > 0 ? alertspd : normspd, accel);
-    ang = wrap(ang + spd);
+    ang = wrap_degrees(ang + spd);
     x = origx + l * std::cos(rt::degtorad(ang));
     y = origy - (u / 2) * std::sin(rt::degtorad(ang));
     if (fire_pause > 0) fire_pause -= 1;
@@ -233,7 +223,7 @@ void BigRobot7::on_step() {
                         b->image_index = 0;
                         b->image_speed = 0;
                     }
-                    fireang = wrap(fireang + kStreamWeave);
+                    fireang = wrap_degrees(fireang + kStreamWeave);
                 }
             } else {
                 const rt::SpriteId orange = w.sprites().find(kSprBulletOrangeLarge2);

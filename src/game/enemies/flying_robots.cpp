@@ -130,17 +130,6 @@ void make_wander_probe(EnemyParent& e) {
     e.myView = own_part(e, p->id);
 }
 
-double wrap(double a) {
-    a = std::fmod(a, kFullTurn);
-    return a < 0 ? a + kFullTurn : a;
-}
-
-// Moves `value` toward `wanted` by at most `step`.
-double approach(double value, double wanted, double step) {
-    if (value < wanted) return std::min(wanted, value + step);
-    return std::max(wanted, value - step);
-}
-
 bool in_cone(double aim, double maxang) {
     return maxang == 0 || std::fabs(rt::angle_difference(aim, kStraightDown)) < maxang;
 }
@@ -247,7 +236,7 @@ void RingRobot::on_create() {
 void RingRobot::on_step() {
     wander_drift(*this);
     wander_fire(*this, [this] {
-        fireang = wrap(fireang + kRingTurn);
+        fireang = wrap_degrees(fireang + kRingTurn);
         for (int i = 0; i < kRingShots; ++i)
             flyer_shot(*this, x, y, fireang + i * kFullTurn / kRingShots, bulletspeed,
                        static_cast<rt::SpriteId>(bulletspr), rt::kNone,
@@ -318,7 +307,7 @@ void TeleportRobot::on_step() {
     rt::World& w = world();
     if (alert > 0) alert -= 1;
     const bool calm = alert < kTeleportCalmWobble;
-    rot = wrap(rot + (calm ? rots : rotsm));
+    rot = wrap_degrees(rot + (calm ? rots : rotsm));
     offx = rt::lengthdir_x(calm ? rotd : rotdm, rot);
     offy = rt::lengthdir_y(calm ? rotd : rotdm, rot);
     if (canjump > 0) canjump -= 1;
@@ -387,7 +376,7 @@ void LaserRobot::on_step() {
     step += 1;
     if (hitoffy > 0) hitoffy -= kHitBobSink;
     if (alert > 0) alert -= 1;
-    ang = wrap(ang + kLaserTurn);
+    ang = wrap_degrees(ang + kLaserTurn);
     x = origx + radx * std::cos(rt::degtorad(ang));
     y = origy - rady * std::sin(rt::degtorad(ang)) - hitoffy;
     if (alert > kWanderAlertFloor) {
@@ -522,7 +511,7 @@ void HeightRobot::on_step() {
         floating = 1;
     }
     if (floating == 1) {
-        floata = wrap(floata + floats);
+        floata = wrap_degrees(floata + floats);
         y = floaty - kBob * std::sin(rt::degtorad(floata));
     }
     if (firing > 0) {
@@ -584,7 +573,7 @@ void SwingRobot::on_step() {
         if (alert < kSwingAlertFloor) alert = 0;
     }
     spd = approach(spd, alert > 0 ? alertspd : normspd, accel);
-    ang = wrap(ang + spd);
+    ang = wrap_degrees(ang + spd);
     x = origx + rad * std::cos(rt::degtorad(ang));
     if (alert <= 0) return;
     const rt::SpriteId yellow = w.sprites().find(kSprBulletYellow);

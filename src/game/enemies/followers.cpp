@@ -9,6 +9,7 @@
 #include "game/enemies/enemy_view.hpp"
 #include "game/enemies/flyers.hpp"
 #include "game/framework/state.hpp"
+#include "game/framework/util.hpp"
 #include "game/kind_table.hpp"
 #include "game/player/player_target.hpp"
 #include "runtime/graphics.hpp"
@@ -89,11 +90,6 @@ constexpr ArmedRow kArmed[] = {
 };
 constexpr double kFollower10Shot = 3.5;
 constexpr rt::SpriteId kShotDebris1 = 10, kShotDebris2 = 22;
-
-double wrap(double a) {
-    a = std::fmod(a, kFullTurn);
-    return a < 0 ? a + kFullTurn : a;
-}
 
 int skill(rt::World& w) {
     return static_cast<int>(state(w).opt.opt_skill);
@@ -386,7 +382,7 @@ void follower8_step(Follower& f) {
     const StageState& st = state(w).stage;
     if (f.canfire > 0) f.canfire -= 1;
     if (f.canfire <= 0 && f.following == 1 && f.alert > kFollowerFireFloor) {
-        const double a = wrap(rt::point_direction(f.x, f.y, st.play_x, st.play_y));
+        const double a = wrap_degrees(rt::point_direction(f.x, f.y, st.play_x, st.play_y));
         const double face = facing(f);
         const bool in_cone = face < 0 ? (a > kLeftConeLow && a < kLeftConeHigh)
                                       : (a < kRightConeHalf || a > kFullTurn - kRightConeHalf);

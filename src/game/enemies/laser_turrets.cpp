@@ -10,6 +10,7 @@
 #include "game/enemies/flying_robots.hpp"
 #include "game/enemies/moving_turrets.hpp"
 #include "game/framework/state.hpp"
+#include "game/framework/util.hpp"
 #include "game/kind_table.hpp"
 #include "runtime/world.hpp"
 
@@ -43,12 +44,6 @@ constexpr int kExplosion = 48;
 constexpr double kExplosionDebris = 1;
 constexpr double kFullTurn = 360;
 
-double wrap(double a) {
-    a = std::fmod(a, kFullTurn);
-    if (a < 0) a += kFullTurn;
-    return a >= kFullTurn ? 0 : a;
-}
-
 // True while its transformation plays; `anim` is then that animation.
 bool transformation(Turret6& t, rt::Instance*& anim) {
     anim = t.mySwitch == rt::kNoone ? nullptr : t.world().find(t.mySwitch);
@@ -66,7 +61,7 @@ void bullet_shot(Turret6& t) {
     const StageState& st = state(w).stage;
     double d = rt::point_direction(t.x, t.y, st.play_x, st.play_y) +
                w.random().range(-kShotSpread, kShotSpread);
-    d = wrap(d);
+    d = wrap_degrees(d);
     if (d <= kUpRight) d = kUpRightTo;
     d = std::clamp(d, kConeLow, kConeHigh);
     flyer_shot(t, t.x, t.y + kShotDrop, d, kShotSpeed, w.sprites().find(kSprBulletBlue), rt::kNone,

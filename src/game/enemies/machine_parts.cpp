@@ -21,13 +21,6 @@ double mask_step(rt::Instance& self) {
 
 }  // namespace
 
-double wrap_degrees(double a) {
-    if (!std::isfinite(a)) return 0;
-    a = std::fmod(a, kFullTurn);
-    if (a < 0) a += kFullTurn;
-    return a >= kFullTurn ? 0 : a;
-}
-
 double ground_below(rt::Instance& self) {
     rt::World& w = self.world();
     const double top = measure_to_solid(self, self.x, self.y, 0, mask_step(self), kPlatformBase);

@@ -1,6 +1,5 @@
-// What the machines share (hover tanks, movers, wall spiders, speeders): angles kept in one
-// turn, and the create-time searches for the platform under or over a machine and for the
-// wall or ladder it is fixed to.
+// What the machines share (hover tanks, movers, wall spiders, speeders): the create-time
+// searches for the platform under or over a machine and for the wall or ladder it is fixed to.
 #pragma once
 
 #include <optional>
@@ -9,9 +8,6 @@
 #include "runtime/types.hpp"
 
 namespace game {
-
-// `a` in 0 <= a < 360 by a true modulo (also for negative angles).
-double wrap_degrees(double a);
 
 // The top of the first platform (`platform_base`) the caller's mask meets going down from its
 // position, marched in steps no taller than the mask so that no platform is passed over; a

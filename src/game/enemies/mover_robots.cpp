@@ -9,6 +9,7 @@
 #include "game/enemies/flyers.hpp"
 #include "game/enemies/machine_parts.hpp"
 #include "game/framework/state.hpp"
+#include "game/framework/util.hpp"
 #include "game/kind_table.hpp"
 #include "game/player/player_target.hpp"
 #include "runtime/world.hpp"

@@ -9,6 +9,7 @@
 #include "game/enemies/flyers.hpp"
 #include "game/framework/sound.hpp"
 #include "game/framework/state.hpp"
+#include "game/framework/util.hpp"
 #include "game/kind_table.hpp"
 #include "game/player/player_target.hpp"
 #include "game/stage/solids.hpp"
@@ -67,13 +68,6 @@ constexpr double kGunCeilingSpeed = 3, kGunCeilingBatch = 15, kGunCeilingReload 
 constexpr double kGunMuzzle = 6;  // px above a floor gun (below a hanging one) its shots start
 constexpr double kFloorConeLow = 225, kFloorConeHigh = 315;
 
-double wrap(double a) {
-    if (!std::isfinite(a)) return 0;
-    a = std::fmod(a, kFullTurn);
-    if (a < 0) a += kFullTurn;
-    return a >= kFullTurn ? 0 : a;
-}
-
 // The last frame of the sprite it shows, in fifths of a frame (0 for one frame or none).
 int open_fifths_max(const Turret& t) {
     const rt::SpriteInfo* s = t.world().sprites().get(t.sprite_index);
@@ -89,7 +83,7 @@ double random_offset(rt::World& w, double accuracy) {
 
 // The floor gun never fires into the quarter below it, the hanging one never upward.
 double gun_cone(double d, bool hanging) {
-    d = wrap(d);
+    d = wrap_degrees(d);
     if (hanging) {
         if (d < kAimUp) return kAimRight;
         if (d < kAimLeft) return kAimLeft;
@@ -143,20 +137,20 @@ void turret_check_move(Turret& t) {
 // the left) to its lower. Facing left: a clamp. Facing up: a heading down and to the right goes
 // to the cone's right edge (the near one), then the cone clamps.
 double turret_cone(double d, double aim, double range) {
-    d = wrap(d);
+    d = wrap_degrees(d);
     if (aim == kAimDown) {
         if (d <= kAimUp) d = kAimDown + range;
-        return wrap(std::clamp(d, kAimDown - range, kAimDown + range));
+        return wrap_degrees(std::clamp(d, kAimDown - range, kAimDown + range));
     }
     if (aim == kAimRight) {
-        if (d > range && d <= kAimLeft) return wrap(range);
-        if (d > kAimLeft && d < kFullTurn - range) return wrap(-range);
+        if (d > range && d <= kAimLeft) return wrap_degrees(range);
+        if (d > kAimLeft && d < kFullTurn - range) return wrap_degrees(-range);
         return d;
     }
-    if (aim == kAimLeft) return wrap(std::clamp(d, kAimLeft - range, kAimLeft + range));
+    if (aim == kAimLeft) return wrap_degrees(std::clamp(d, kAimLeft - range, kAimLeft + range));
     if (aim == kAimUp) {
-        if (d > kAimDown) return wrap(kAimUp - range);
-        return wrap(std::clamp(d, kAimUp - range, kAimUp + range));
+        if (d > kAimDown) return wrap_degrees(kAimUp - range);
+        return wrap_degrees(std::clamp(d, kAimUp - range, kAimUp + range));
     }
     return d;
 }

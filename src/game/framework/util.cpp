@@ -14,6 +14,7 @@ namespace {
 
 // The cosine ease runs over half a turn.
 constexpr double kEaseHalfTurnDeg = 180;
+constexpr double kFullTurnDegrees = 360;
 // A trail piece is drawn this many depths behind the one who lays the trail.
 constexpr double kTrailDepthBehind = 10;
 // Animation speed of a trail piece, frames advanced per frame.
@@ -143,6 +144,18 @@ double measure_to_solid(rt::Instance& self, double x, double y, double dx, doubl
         x += dx;
         y += dy;
     }
+}
+
+double wrap_degrees(double a) {
+    if (!std::isfinite(a)) return 0;
+    a = std::fmod(a, kFullTurnDegrees);
+    if (a < 0) a += kFullTurnDegrees;
+    return a >= kFullTurnDegrees ? 0 : a;
+}
+
+double approach(double value, double wanted, double step) {
+    if (value < wanted) return std::min(wanted, value + step);
+    return std::max(wanted, value - step);
 }
 
 void ease(rt::Instance& self, double x1, double y1, double x2, double y2, double p) {

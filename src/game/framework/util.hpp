@@ -51,6 +51,13 @@ double measure_to_solid(rt::Instance& self, double x, double y, double dx, doubl
 
 // --- Motion helpers ---------------------------------------------------------------------------
 
+// `a` in 0 <= a < 360 by a true modulo (also for negative angles and whole turns and more); 0
+// for an angle that is not finite.
+double wrap_degrees(double a);
+
+// `value` moved toward `wanted` by at most `step`.
+double approach(double value, double wanted, double step);
+
 // Puts the caller at progress p (0 to 1) of a cosine ease from (x1, y1) to (x2, y2).
 void ease(rt::Instance& self, double x1, double y1, double x2, double y2, double p);
 

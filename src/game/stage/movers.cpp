@@ -43,12 +43,6 @@ rt::Instance* make_trail(rt::Instance& self, const char* sprite, double depth) {
     return t;
 }
 
-double wrap_degrees(double a) {
-    if (a >= 360) a -= 360;
-    if (a < 0) a += 360;
-    return a;
-}
-
 }  // namespace
 
 // --- Up-down blocks ----------------------------------------------------------------------------

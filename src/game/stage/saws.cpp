@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/framework/state.hpp"
+#include "game/framework/util.hpp"
 #include "game/kind_table.hpp"
 #include "runtime/world.hpp"
 
@@ -14,12 +15,6 @@ constexpr double kRight = 0, kUp = 90, kLeft = 180, kDown = 270;
 
 double saw_speed_mult(rt::World& w) {
     return w.context ? state(w).stage.saw_speed_mult : 1;
-}
-
-double wrap_degrees(double a) {
-    if (a >= 360) a -= 360;
-    if (a < 0) a += 360;
-    return a;
 }
 
 // One pixel step along a heading of the four.
