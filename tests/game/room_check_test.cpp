@@ -1,0 +1,92 @@
+// The room check: each small fixture room holds one fault (or none) and the check reports
+// exactly it, by object; every shipped room passes.
+#include "game/roomcheck/room_check.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kFixtures = GAME_SOURCE_DIR "/tests/fixtures/roomcheck/";
+
+std::vector<std::string> report_texts(const std::string& file) {
+    std::vector<std::string> texts;
+    for (const game::roomcheck::Report& r : game::roomcheck::check_room(file, GAME_ASSET_DIR))
+        texts.push_back(r.text());
+    return texts;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const std::string& l : lines) s += "\n  " + l;
+    return s;
+}
+
+// In every fixture: 1 room_control, 2 player_start, 3 to 62 the floor's wall blocks, then the
+// checkpoints, then what the fixture adds.
+TEST(RoomCheck, ReportsEachFixturesFaultAndNothingElse) {
+    struct Case {
+        const char* room;
+        std::vector<std::string> want;  // one part of each report's line
+    };
+    const Case cases[] = {
+        {"rc_sound", {}},
+        {"rc_start_off_floor", {"object 2 (player_start): the start point stands on no floor"}},
+        {"rc_checkpoint_off_floor", {"object 64 (checkpoint): the checkpoint stands on no floor"}},
+        {"rc_one_checkpoint", {"rc_one_checkpoint.tmj: the stage has 1 checkpoints"}},
+        {"rc_ladder_no_top", {"object 65 (ladder_1): no floor spans the ladder's top"}},
+        {"rc_pad_alone", {"object 65 (teleport_red): no other pad of its colour"}},
+        {"rc_pad_no_headroom", {"object 66 (teleport_blue): no headroom"}},
+        {"rc_exit_unled", {"object 65 (teleport_red): an exit (noentry) that no pad leads to"}},
+        {"rc_door_no_trigger", {"object 65 (v_slide_door): no trigger of its id opens it"}},
+        {"rc_dropship_marker_off_floor",
+         {"object 66 (en_dropship_area_l): the dropship's area marker stands on no floor"}},
+        {"rc_crusher_no_platform",
+         {"object 71 (o_crusher): the crusher has no platform below its travel"}},
+        {"rc_updown_no_floor", {"object 61 (updown1): the up-down block has no floor below"}},
+        {"rc_updown_no_pattern", {"object 65 (updown1): no pat"}},
+        {"rc_setting_not_its_kind", {"object 65 (enemy1): unknown setting 'rad'"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.room);
+        const std::vector<std::string> got = report_texts(kFixtures + c.room + ".tmj");
+        for (const std::string& w : c.want) {
+            const bool found = std::any_of(got.begin(), got.end(), [&](const std::string& t) {
+                return t.find(w) != std::string::npos;
+            });
+            EXPECT_TRUE(found) << "no report holds '" << w << "'; got:" << joined(got);
+        }
+        EXPECT_EQ(got.size(), c.want.size()) << joined(got);
+    }
+}
+
+TEST(RoomCheck, AFileThatDoesNotLoadIsOneReport) {
+    const std::vector<std::string> got = report_texts(kFixtures + "no_such_room.tmj");
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_NE(got[0].find("no_such_room.tmj"), std::string::npos) << got[0];
+}
+
+}  // namespace
+
+// Rooms other work is still building, checked by hand until they are done.
+const std::vector<std::string> kRoomsBeingBuilt = {};
+
+TEST(RoomCheck, EveryShippedRoomPasses) {
+    std::vector<std::string> rooms;
+    for (const auto& e : std::filesystem::directory_iterator(GAME_SOURCE_DIR "/rooms"))
+        if (e.path().extension() == ".tmj" &&
+            std::find(kRoomsBeingBuilt.begin(), kRoomsBeingBuilt.end(),
+                      e.path().filename().string()) == kRoomsBeingBuilt.end())
+            rooms.push_back(e.path().string());
+    std::sort(rooms.begin(), rooms.end());
+    EXPECT_FALSE(rooms.empty());
+    for (const std::string& room : rooms) {
+        SCOPED_TRACE(room);
+        const std::vector<std::string> got = report_texts(room);
+        EXPECT_TRUE(got.empty()) << joined(got);
+    }
+}
