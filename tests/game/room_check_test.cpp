@@ -26,8 +26,10 @@ std::string joined(const std::vector<std::string>& lines) {
     return s;
 }
 
-// In every fixture: 1 room_control, 2 player_start, 3 to 62 the floor's wall blocks, then the
-// checkpoints, then what the fixture adds.
+// In most fixtures: 1 room_control, 2 player_start, 3 to 62 the floor's wall blocks, then the
+// checkpoints, then what the fixture adds. `rc_reachable` holds an enemy for each way of
+// getting there (a ladder onto a tower, a pit to jump, a door opened by its trigger, a pad onto
+// a second tower) that the check must find.
 TEST(RoomCheck, ReportsEachFixturesFaultAndNothingElse) {
     struct Case {
         const char* room;
@@ -44,12 +46,26 @@ TEST(RoomCheck, ReportsEachFixturesFaultAndNothingElse) {
         {"rc_exit_unled", {"object 65 (teleport_red): an exit (noentry) that no pad leads to"}},
         {"rc_door_no_trigger", {"object 65 (v_slide_door): no trigger of its id opens it"}},
         {"rc_dropship_marker_off_floor",
-         {"object 66 (en_dropship_area_l): the dropship's area marker stands on no floor"}},
+         {"object 66 (en_dropship_area_l): the dropship's area marker stands on no floor",
+          "object 65 (en_dropship): the hero never stands in its area (x 200 to 307)"}},
         {"rc_crusher_no_platform",
          {"object 71 (o_crusher): the crusher has no platform below its travel"}},
         {"rc_updown_no_floor", {"object 61 (updown1): the up-down block has no floor below"}},
         {"rc_updown_no_pattern", {"object 65 (updown1): no pat"}},
         {"rc_setting_not_its_kind", {"object 65 (enemy1): unknown setting 'rad'"}},
+        {"rc_reachable", {}},
+        {"rc_gap_too_wide",
+         {"object 53 (enemy1): the hero can reach no place to shoot it from; his way towards it "
+          "ends at (195, 176)"}},
+        {"rc_enemy_on_tower",
+         {"object 93 (enemy1): the hero can reach no place to shoot it from; his way towards it "
+          "ends at (252, 176)",
+          "object 94 (enemy1): the hero can reach no place to shoot it from; his way towards it "
+          "ends at (252, 176) (at skill 2)"}},
+        {"rc_trigger_behind_door",
+         {"object 65 (v_slide_door): the hero reaches no trigger of its id before it"}},
+        {"rc_troll_platform_out_of_reach",
+         {"object 66 (troll1): the hero never stands on the moving platform that wakes it"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.room);

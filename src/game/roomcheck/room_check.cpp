@@ -3,28 +3,24 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
 
 #include "game/enemies/enemy_dropship.hpp"
 #include "game/framework/missions.hpp"
-#include "game/framework/save_files.hpp"
-#include "game/framework/startup.hpp"
 #include "game/framework/state.hpp"
-#include "game/game.hpp"
 #include "game/kinds.hpp"
 #include "game/player/player_teleport.hpp"
 #include "game/roomcheck/room_faults.hpp"
 #include "game/roomcheck/room_geometry.hpp"
+#include "game/roomcheck/room_reach.hpp"
+#include "game/roomcheck/stage_world.hpp"
 #include "game/stage/crushers.hpp"
 #include "game/stage/movers.hpp"
 #include "game/stage/obstacles.hpp"
-#include "game/stage/platforms.hpp"
 #include "game/stage/teleports.hpp"
 #include "game/stage/triggers.hpp"
-#include "runtime/headless.hpp"
 #include "runtime/room_loader.hpp"
 
 namespace game::roomcheck {
@@ -71,44 +67,6 @@ Found from_message(const std::string& msg, const std::map<int, std::string>& kin
     auto k = kinds.find(object);
     return {object, k == kinds.end() ? std::string() : k->second, msg.substr(p)};
 }
-
-// The game as a stage of the room sees it, at one skill, headless.
-class StageWorld {
-  public:
-    StageWorld(const rt::RoomData& room, int skill, const std::string& asset_dir,
-               std::vector<std::string>& messages) {
-        std::string err;
-        if (!register_kinds(kinds_, err)) {
-            messages.push_back("the game's kinds do not register: " + err);
-            return;
-        }
-        load_sprites(sprites_, asset_dir);
-        headless_ = std::make_unique<rt::Headless>(kinds_, sprites_, 360, 202, false);
-        rt::World& w = world();
-        w.report = [&messages](const std::string& m) { messages.push_back(m); };
-        bind_state(w, gs_);
-        bind_globals(w, gs_);
-        init_saveables(gs_);
-        init_globals(gs_);
-        init_plat_groups(gs_);
-        missions_init(gs_);
-        gs_.opt.opt_skill = skill;
-        gs_.sw.insta_start = true;
-        w.add_room(room);
-        started_ = w.start_room(room.id);
-    }
-    bool started() const { return headless_ && started_; }
-    rt::World& world() { return headless_->world(); }
-    rt::Headless& headless() { return *headless_; }
-    GameState& gs() { return gs_; }
-
-  private:
-    rt::KindRegistry kinds_;
-    rt::SpriteRegistry sprites_;
-    GameState gs_;
-    std::unique_ptr<rt::Headless> headless_;
-    bool started_ = false;
-};
 
 bool layer_stands(const std::string& layer, int skill) {
     if (layer == "Hard") return skill >= 2;
@@ -265,6 +223,7 @@ std::vector<Report> check_room(const std::string& path, const std::string& asset
                               gs.stage.curr_stage == gs.missions.m_boss[mission];
             Geometry g = read_geometry(sw.world());
             check_layout(sw, room, skill, g, boss, faults);
+            check_reach(sw.world(), g, faults);
         }
         for (const Found& f : faults.found) keep(f, skill);
         if (!sw.started()) break;

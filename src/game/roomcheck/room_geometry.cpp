@@ -127,6 +127,7 @@ Geometry read_geometry(rt::World& world) {
             // itself as the fight ends, and so stands open here.
             if (kinds.descends(s->kind, kVSlideDoorOpen1)) continue;
             g.doors.push_back(b);
+            g.door_of.push_back(s);
             g.door_open.push_back(false);
             continue;
         }

@@ -49,6 +49,7 @@ struct Geometry {
     std::vector<LadderColumn> ladders;
     // The closed trigger doors, which block as walls until their trigger is met.
     std::vector<rt::Box> doors;
+    std::vector<const rt::Instance*> door_of;
     std::vector<bool> door_open;
 
     bool wall_in(const rt::Box& b) const;  // walls or closed doors
