@@ -64,6 +64,7 @@ TEST(RoomCheck, ReportsEachFixturesFaultAndNothingElse) {
           "ends at (252, 176) (at skill 2)"}},
         {"rc_trigger_behind_door",
          {"object 65 (v_slide_door): the hero reaches no trigger of its id before it"}},
+        {"rc_unknown_backdrop", {"rc_unknown_backdrop.tmj: unknown sprite 'spr_no_such_backdrop'"}},
         {"rc_troll_platform_out_of_reach",
          {"object 66 (troll1): the hero never stands on the moving platform that wakes it"}},
     };
@@ -77,7 +78,20 @@ TEST(RoomCheck, ReportsEachFixturesFaultAndNothingElse) {
             EXPECT_TRUE(found) << "no report holds '" << w << "'; got:" << joined(got);
         }
         EXPECT_EQ(got.size(), c.want.size()) << joined(got);
+        // Each line names its room once, also where the game's own report named it already.
+        for (const std::string& t : got) {
+            const size_t first = t.find(c.room);
+            EXPECT_EQ(t.find(c.room, first + 1), std::string::npos) << t;
+        }
     }
+}
+
+TEST(RoomCheck, RoomsWithoutTheBuiltSpritesAreOneReportEach) {
+    const std::vector<game::roomcheck::Report> got =
+        game::roomcheck::check_room(kFixtures + "rc_sound.tmj", "/no/such/assets");
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].text(),
+              kFixtures + "rc_sound.tmj: the built sprites do not load from /no/such/assets");
 }
 
 TEST(RoomCheck, AFileThatDoesNotLoadIsOneReport) {

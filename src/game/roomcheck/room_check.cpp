@@ -49,10 +49,15 @@ std::string skill_note(const std::set<int>& skills) {
 
 // Turns one message of the world into a fault of the object it names, when it names one:
 // "file: object 12: reason", "file: object 12 (kind): reason".
-Found from_message(const std::string& msg, const std::map<int, std::string>& kinds) {
+Found from_message(const std::string& msg, const std::string& file,
+                   const std::map<int, std::string>& kinds) {
     const std::string marker = ": object ";
     const size_t at = msg.find(marker);
-    if (at == std::string::npos) return {0, {}, msg};
+    if (at == std::string::npos) {
+        // The report names the file itself: it is said once.
+        const std::string lead = file + ": ";
+        return {0, {}, msg.compare(0, lead.size(), lead) == 0 ? msg.substr(lead.size()) : msg};
+    }
     size_t p = at + marker.size();
     size_t digits = p;
     while (digits < msg.size() && std::isdigit(static_cast<unsigned char>(msg[digits]))) ++digits;
@@ -209,12 +214,14 @@ std::vector<Report> check_room(const std::string& path, const std::string& asset
         if (fresh) order.push_back(key);
         it->second.insert(skill);
     };
+    int skills_run = 0;
     for (int skill = 0; skill < kSkills; ++skill) {
+        ++skills_run;
         std::vector<std::string> messages;
         StageWorld sw(room, skill, asset_dir, messages);
         if (sw.started() && stage) sw.headless().step(kFirstFrames);
         Faults faults;
-        for (const std::string& m : messages) faults.found.push_back(from_message(m, kinds));
+        for (const std::string& m : messages) faults.found.push_back(from_message(m, path, kinds));
         if (sw.started() && stage) {
             const GameState& gs = sw.gs();
             const int mission = static_cast<int>(gs.stage.curr_mission);
@@ -232,7 +239,8 @@ std::vector<Report> check_room(const std::string& path, const std::string& asset
         const auto& [object, kind, reason] = key;
         const std::set<int>& at = skills[key];
         reports.push_back(
-            {path, object, kind, at.size() == kSkills ? reason : reason + skill_note(at)});
+            {path, object, kind,
+             static_cast<int>(at.size()) == skills_run ? reason : reason + skill_note(at)});
     }
     return reports;
 }

@@ -15,7 +15,11 @@ StageWorld::StageWorld(const rt::RoomData& room, int skill, const std::string& a
         messages.push_back("the game's kinds do not register: " + err);
         return;
     }
-    load_sprites(sprites_, asset_dir);
+    // Every box is sized by the built sprites' masks: without them nothing could be checked.
+    if (!load_sprites(sprites_, asset_dir)) {
+        messages.push_back("the built sprites do not load from " + asset_dir);
+        return;
+    }
     headless_ = std::make_unique<rt::Headless>(kinds_, sprites_, 360, 202, drawn);
     if (drawn && (!headless_->graphics() ||
                   !headless_->graphics()->load_sheets(asset_dir + "/sprites", err))) {
