@@ -1,6 +1,7 @@
 // What the flying enemies share (the flying robots, the big floaters and the big robots): their
 // shots, the room settings they read or merely accept, the checks of the settings a room must
-// give them, and the pull-back of a target drawn outside a box.
+// give them, the pull-back of a target drawn outside a box, and the vertical sight and beam of
+// the laser robot (which the laser turret uses too).
 //
 // Settings a flyer needs from its room (a swing radius, an ellipse, a box) have no default: a
 // placed flyer without one is reported when its room starts, naming the room file, the object
@@ -51,5 +52,28 @@ std::string placed_name(rt::Instance& self);
 double checked_extent(rt::Instance& self, const char* name, double value);
 // The same for the aim cone: outside 0 to 180 degrees it is reported and becomes 0 (any aim).
 double checked_cone(rt::Instance& self, double maxang);
+
+// The parts and counters of a vertical sight-then-beam cycle. The owner sets its times, its
+// beam sprite and the sparks at the beam's foot.
+struct VerticalBeam {
+    double firing = 0;                       // 1 while a cycle runs
+    double lazeraimmax = 0, lazeraim = 0;    // frames of the sight
+    double lazerfiremax = 0, lazerfire = 0;  // frames of the beam
+    double lazersprite = rt::kNone;
+    double debris1 = rt::kNone, debris2 = rt::kNone;  // the sparks at its foot
+    double hity = 0;                                  // the floor point of the sight and the beam
+    rt::Handle myLazer = rt::kNoone, myAim = rt::kNoone;
+};
+
+// One frame of `b`'s cycle while it runs (nothing while `firing` is 0), after the owner has
+// forgotten parts something else removed and set `hity`. First the sight (a part of `owner`)
+// while `lazeraim` counts down, then the beam, a still shot of `lazersprite` made at
+// (x, make_y) that dies neither on walls nor on the player, while `lazerfire` counts down: each
+// is made when missing and removed when its time is up, and the one showing hangs from (x, y)
+// down to `hity`, never to a negative length. Every third `step` of the beam, a spark of
+// `debris1` or `debris2` and a flash at its foot. Returns true in the frame the cycle ends
+// (`firing` is then 0).
+bool vertical_beam_frame(EnemyParent& owner, VerticalBeam& b, double x, double y, double make_y,
+                         double step);
 
 }  // namespace game

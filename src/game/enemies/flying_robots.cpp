@@ -89,13 +89,7 @@ constexpr double kLaserTurn = 2;                           // degrees a frame ro
 constexpr double kHitBob = 5, kHitBobSink = 0.5;           // px, px a frame
 constexpr double kBeamProbeStart = 16;                     // px below it the floor probe starts
 constexpr double kBeamProbeStep = 8;
-constexpr double kBeamHeight = 8;  // px of the beam and sight sprites at scale 1
-constexpr double kBeamLeft = 1;    // px left of the robot the beam hangs
-constexpr double kSightDepth = 50;
-constexpr double kSparkEvery = 3;  // frames
-constexpr double kSparkSpeedLow = 2, kSparkSpeedHigh = 3;
-constexpr double kSparkDirLow = 80, kSparkDirHigh = 100;
-constexpr int kHitwallFrames = 4;
+constexpr double kBeamLeft = 1;  // px left of the robot the beam hangs
 
 constexpr int kExplosionSmall = 16;
 
@@ -366,6 +360,14 @@ void LaserRobot::on_create() {
     hitoffy = 0;
 }
 
+LaserRobot::LaserRobot() {
+    lazeraimmax = 20;
+    lazerfiremax = 50;
+    lazersprite = kSprBeam;
+    debris1 = kDebrisSpark;
+    debris2 = kDebrisEmber;
+}
+
 void LaserRobot::on_room_start() {
     WanderRobot::on_room_start();
     report_missing_settings(*this, {"radx", "rady"});
@@ -395,64 +397,7 @@ void LaserRobot::on_step() {
     if (!in_play(w, myAim)) myAim = rt::kNoone;
     if (firing != 1) return;
     hity = get_collision(*this, x, y + kBeamProbeStart, 0, kBeamProbeStep, kPlatformBase);
-    if (lazeraim > 0) {
-        if (myAim == rt::kNoone) {
-            if (rt::Instance* s = w.create(kThing, x - kBeamLeft, y)) {
-                s->sprite_index = w.sprites().find(kSprLazerSightV);
-                s->depth = kSightDepth;
-                myAim = own_part(*this, s->id);
-            }
-        }
-        lazeraim -= 1;
-    }
-    if (lazeraim <= 0 && lazerfire > 0) {
-        if (myLazer == rt::kNoone) {
-            if (LazerFire* b = flyer_shot(*this, x - kBeamLeft, y, 0, 0,
-                                          static_cast<rt::SpriteId>(lazersprite), rt::kNone,
-                                          kBulletDebris1, kBulletDebris2)) {
-                b->destroyWhenHit = 0;
-                b->dieOnCollide = 0;
-                myLazer = own_part(*this, b->id);
-            }
-        }
-        lazerfire -= 1;
-    }
-    if (lazeraim <= 0 && myAim != rt::kNoone) {
-        w.destroy(myAim);
-        myAim = rt::kNoone;
-    }
-    if (lazerfire <= 0 && myLazer != rt::kNoone) {
-        w.destroy(myLazer);
-        myLazer = rt::kNoone;
-    }
-    // The sight while it aims, else the beam, spans from the robot down to the floor point.
-    const double span = std::max(0.0, (hity - y) / kBeamHeight);
-    rt::Instance* shown = w.find(lazeraim > 0 ? myAim : myLazer);
-    if (shown) {
-        shown->x = x - kBeamLeft;
-        shown->y = y;
-        shown->image_yscale = span;
-    }
-    if (lazeraim <= 0 && lazerfire <= 0) {
-        canfire = canfiremax;
-        firing = 0;
-    }
-    if (myLazer != rt::kNoone && std::fmod(step, kSparkEvery) == 0) {
-        rt::Random& fx = w.effects_random();
-        if (rt::Instance* f = w.create(kFragment, x - kBeamLeft, hity)) {
-            f->sprite_index =
-                static_cast<rt::SpriteId>(fx.random(1) < kHalfChance ? debris1 : debris2);
-            f->set_motion(fx.range(kSparkDirLow, kSparkDirHigh),
-                          kSparkSpeedHigh - fx.random(kSparkSpeedHigh - kSparkSpeedLow));
-        }
-        if (rt::Instance* t = w.create(kThing, x - kBeamLeft, hity)) {
-            t->sprite_index = w.sprites().find(kSprVlazerHitwall);
-            t->image_index = fx.irandom(kHitwallFrames - 1);
-            t->image_speed = 0;
-            t->depth = depth;
-            t->alarm[0] = 1;
-        }
-    }
+    if (vertical_beam_frame(*this, *this, x - kBeamLeft, y, y, step)) canfire = canfiremax;
 }
 
 void lazerrobot_hit(EnemyParent& e, bool) {

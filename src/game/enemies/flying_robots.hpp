@@ -15,6 +15,7 @@
 #pragma once
 
 #include "game/enemies/enemy_base.hpp"
+#include "game/enemies/flyers.hpp"
 #include "game/kinds.hpp"
 #include "runtime/instance.hpp"
 #include "runtime/kind.hpp"
@@ -26,8 +27,6 @@ inline constexpr const char* kSprFloatRobot14b = "spr_float_robot_14b";  // robo
 inline constexpr const char* kSprSeeker1 = "spr_seeker1";
 inline constexpr const char* kSprEnBullet3 = "spr_en_bullet3";
 inline constexpr const char* kSprBulletYellow = "spr_bullet_yellow";
-inline constexpr const char* kSprLazerSightV = "spr_lazer_sight_v";  // 8 px tall, origin on top
-inline constexpr const char* kSprVlazerHitwall = "spr_vlazer_hitwall";
 
 // Shot, trail and fragment sprites the robots name by number.
 inline constexpr rt::SpriteId kSprShotPink = 658, kSprShotBlue = 662, kSprShotLong = 679;
@@ -108,18 +107,13 @@ class TeleportRobot : public WanderRobot {
 // values mirror it) and, while alerted, shows an aim sight and then a beam from itself down to
 // the first platform below, or the room's bottom, that passes walls. The beam and the sight are
 // its parts: they go with it however it goes, and one removed by anything else is remade.
-class LaserRobot : public WanderRobot {
+class LaserRobot : public WanderRobot, public VerticalBeam {
   public:
+    LaserRobot();
     double step = 0;
     double radx = 0, rady = 0;
-    double lazeraimmax = 20, lazerfiremax = 50, lazeraim = 0, lazerfire = 0;
-    double firing = 0;
-    double lazersprite = kSprBeam;
-    double debris1 = kDebrisSpark, debris2 = kDebrisEmber;
     double ang = 90;
     double hitoffy = 0;  // hit bob, px
-    double hity = 0;     // the beam's floor point
-    rt::Handle myLazer = rt::kNoone, myAim = rt::kNoone;
     void on_create() override;
     void on_room_start() override;
     void on_step() override;

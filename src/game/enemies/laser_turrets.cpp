@@ -34,12 +34,6 @@ constexpr double kChaseCap = 2;       // px a frame
 constexpr double kChaseNear = 4;      // px within which the chase damps
 constexpr double kChaseDamp = 0.8, kCalmDamp = 0.9, kCalmStop = -0.1;
 constexpr double kBeamDrop = 7;  // px below it the beam is made
-constexpr double kBeamCell = 8;  // px: the height of one cell of the sight and beam
-constexpr double kSightDepth = 50;
-constexpr double kSparkEvery = 3;  // frames
-constexpr double kSparkSpeedLow = 2, kSparkSpeedHigh = 3;
-constexpr double kSparkDirLow = 80, kSparkDirHigh = 100;
-constexpr int kHitwallFrames = 4;
 constexpr int kExplosion = 48;
 constexpr double kExplosionDebris = 1;
 constexpr double kFullTurn = 360;
@@ -84,6 +78,14 @@ double beam_floor(Turret6& t) {
 }
 
 }  // namespace
+
+Turret6::Turret6() {
+    lazeraimmax = lazeraim = 30;
+    lazerfiremax = lazerfire = 90;
+    lazersprite = kSprTurret6Beam;
+    debris1 = kDebrisMetalPiece;
+    debris2 = 19;
+}
 
 void Turret6::on_create() {
     mount = Mount::kCeiling;
@@ -190,62 +192,7 @@ void lazer_fire_vertical(Turret6& t) {
     if (t.firing != 1) return;
     t.canfirelazer = t.canfirelazermax;
     t.hity = beam_floor(t);
-    if (t.lazeraim > 0) {
-        if (t.myAim == rt::kNoone) {
-            if (rt::Instance* s = w.create(kThing, t.x, t.y)) {
-                s->sprite_index = w.sprites().find(kSprLazerSightV);
-                s->depth = kSightDepth;
-                t.myAim = own_part(t, s->id);
-            }
-        }
-        t.lazeraim -= 1;
-    }
-    if (t.lazeraim <= 0 && t.lazerfire > 0) {
-        if (t.myLazer == rt::kNoone) {
-            if (LazerFire* b = flyer_shot(t, t.x, t.y + kBeamDrop, 0, 0,
-                                          static_cast<rt::SpriteId>(t.lazersprite), rt::kNone,
-                                          kBulletDebris1, kBulletDebris2)) {
-                b->destroyWhenHit = 0;
-                b->dieOnCollide = 0;
-                t.myLazer = own_part(t, b->id);
-            }
-        }
-        t.lazerfire -= 1;
-    }
-    if (t.lazeraim <= 0 && t.myAim != rt::kNoone) {
-        w.destroy(t.myAim);
-        t.myAim = rt::kNoone;
-    }
-    if (t.lazerfire <= 0 && t.myLazer != rt::kNoone) {
-        w.destroy(t.myLazer);
-        t.myLazer = rt::kNoone;
-    }
-    const rt::Handle shown_h = t.lazeraim > 0 ? t.myAim : t.myLazer;
-    if (rt::Instance* shown = shown_h == rt::kNoone ? nullptr : w.find(shown_h)) {
-        shown->x = t.x;
-        shown->y = t.y;
-        shown->image_yscale = std::max(0.0, (t.hity - t.y) / kBeamCell);
-    }
-    if (t.lazeraim <= 0 && t.lazerfire <= 0) {
-        t.canfirelazer = t.canfirelazermax;
-        t.firing = 0;
-    }
-    rt::Instance* beam = t.myLazer == rt::kNoone ? nullptr : w.find(t.myLazer);
-    if (!beam || std::fmod(t.step, kSparkEvery) != 0) return;
-    rt::Random& fx = w.effects_random();
-    const double fy = beam->y + kBeamCell * beam->image_yscale;
-    if (rt::Instance* f = w.create(kFragment, beam->x, fy)) {
-        f->sprite_index = static_cast<rt::SpriteId>(fx.random(1) < 0.5 ? t.debris1 : t.debris2);
-        f->set_motion(fx.range(kSparkDirLow, kSparkDirHigh),
-                      kSparkSpeedHigh - fx.random(kSparkSpeedHigh - kSparkSpeedLow));
-    }
-    if (rt::Instance* s = w.create(kThing, beam->x, fy)) {
-        s->sprite_index = w.sprites().find(kSprVlazerHitwall);
-        s->image_index = fx.irandom(kHitwallFrames - 1);
-        s->image_speed = 0;
-        s->depth = t.depth;
-        s->alarm[0] = 1;
-    }
+    vertical_beam_frame(t, t, t.x, t.y, t.y + kBeamDrop, t.step);
 }
 
 void lazer_fire_destroy(Turret6& t) {

@@ -10,6 +10,7 @@
 // frame, and a part removed by anything else is forgotten and remade while the cycle wants it.
 #pragma once
 
+#include "game/enemies/flyers.hpp"
 #include "game/enemies/turrets.hpp"
 #include "game/enemies/wall_crawlers.hpp"
 #include "runtime/kind.hpp"
@@ -23,8 +24,9 @@ inline constexpr rt::SpriteId kSprTurret6Beam = 675;       // 8 px tall, origin 
 
 constexpr int kFrameOfChange = 4;  // the transformation's frame at which the form flips
 
-class Turret6 : public Turret {
+class Turret6 : public Turret, public VerticalBeam {
   public:
+    Turret6();
     double mode = 1;  // 1 bullets, 2 laser
     double sprite_bullets = rt::kNone, sprite_lazer = kSprTurret6Lazer;
     double sprite_transform = kSprTurret6Transform;
@@ -32,15 +34,8 @@ class Turret6 : public Turret {
     double canswitch = 210;
     rt::Handle mySwitch = rt::kNoone;
     bool switch_flipped = false;  // the running transformation has flipped the form
-    double firing = 0;
-    double lazeraimmax = 30, lazeraim = 30;
-    double lazerfiremax = 90, lazerfire = 90;
     double canfirelazermax = 60, canfirelazer = 60;
-    rt::Handle myAim = rt::kNoone, myLazer = rt::kNoone;
-    double lazersprite = kSprTurret6Beam;
     double lazeroffy = 7;
-    double debris1 = kDebrisMetalPiece, debris2 = 19;
-    double hity = 0;  // the floor point of the sight and the beam
 
     void on_create() override;  // turret_init, the ceiling track, turret6_init
     void on_step() override;    // turret6_step
