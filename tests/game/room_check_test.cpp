@@ -6,8 +6,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include "game/kinds.hpp"
+#include "game/roomcheck/stage_world.hpp"
+#include "runtime/room_loader.hpp"
+#include "support/room_json.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -92,6 +99,64 @@ TEST(RoomCheck, RoomsWithoutTheBuiltSpritesAreOneReportEach) {
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].text(),
               kFixtures + "rc_sound.tmj: the built sprites do not load from /no/such/assets");
+}
+
+// A stage of `w` by `h` px (room id 950) holding `objects`, with the empty tile layer every
+// stage has.
+std::string stage_json(int w, int h, const std::vector<test::PlacedObject>& objects) {
+    std::string tiles;
+    for (int i = 0; i < (w / 8) * (h / 8); ++i) tiles += i == 0 ? "0" : ",0";
+    std::string json = test::room_json(950, w, h, objects);
+    const std::string layers = "\"layers\":[";
+    json.insert(json.find(layers) + layers.size(),
+                "{\"type\":\"tilelayer\",\"name\":\"Tiles_1\",\"width\":" + std::to_string(w / 8) +
+                    ",\"height\":" + std::to_string(h / 8) + ",\"data\":[" + tiles + "]},");
+    return json;
+}
+
+// The check's jump is the hero's own: for ledges of several heights the check finds the enemy
+// on the ledge (out of the gun's reach from below) reachable exactly when the hero, standing
+// by the ledge's face, gets up onto it with a held jump towards it.
+TEST(RoomCheck, ReachesALedgeExactlyWhenTheHeroDoes) {
+    constexpr double kFloor = 176, kFace = 240, kStandBy = 228;
+    test::TempDir dir;
+    for (double step : {12.0, 16.0, 19.0, 21.0, 22.0, 23.0, 26.0, 32.0}) {
+        SCOPED_TRACE("a ledge " + std::to_string(step) + " px high");
+        const double top = kFloor - step;
+        std::vector<test::PlacedObject> objects = {{"room_control", 0, 0},
+                                                   {"player_start", kStandBy, kFloor},
+                                                   {"checkpoint", 100, kFloor},
+                                                   {"checkpoint", 150, kFloor}};
+        for (double x = 0; x < 480; x += 16) objects.push_back({"wall_1", x, kFloor});
+        for (double x = kFace; x < 480; x += 16) {
+            objects.push_back({"wall_1", x, top});
+            if (step > 16) objects.push_back({"wall_1", x, kFloor - 16});
+        }
+        objects.push_back({"enemy1", 460, top, "", -1});
+        const std::string file = "rc_ledge.tmj";
+        std::ofstream(file) << stage_json(480, 208, objects);
+
+        const std::vector<std::string> got = report_texts(file);
+        const bool check_reaches = got.empty();
+        EXPECT_LE(got.size(), 1u) << joined(got);
+
+        rt::RoomData room;
+        std::vector<rt::RoomMessage> problems;
+        ASSERT_TRUE(rt::load_room_file(file, room, problems));
+        std::vector<std::string> messages;
+        game::roomcheck::StageWorld sw(room, 1, GAME_ASSET_DIR, messages);
+        ASSERT_TRUE(sw.started());
+        const game::Options& o = sw.gs().opt;
+        sw.headless().step(10);
+        sw.headless().hold(static_cast<int>(o.opt_key_right));
+        sw.headless().hold(static_cast<int>(o.opt_key_jump));
+        sw.headless().step(60);
+        const rt::Instance* hero = sw.world().first(game::kPlayer);
+        ASSERT_NE(hero, nullptr);
+        const bool hero_reaches = hero->y == top && hero->x > kFace;
+        EXPECT_EQ(check_reaches, hero_reaches)
+            << "the hero ends at (" << hero->x << ", " << hero->y << ")" << joined(got);
+    }
 }
 
 TEST(RoomCheck, AFileThatDoesNotLoadIsOneReport) {
