@@ -4,25 +4,17 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
-#include "game/framework/state.hpp"
-#include "game/game.hpp"
 #include "game/kinds.hpp"
-#include "runtime/headless.hpp"
+#include "placed_stage.hpp"
 
 namespace {
 
+using bench::placed;
+
 constexpr int kRoomW = 2400, kRoomH = 400;
 constexpr int kSaws = 200;
-
-rt::PlacedInstance placed(const char* kind, double x, double y, std::vector<rt::Setting> s = {}) {
-    rt::PlacedInstance p;
-    p.kind = kind;
-    p.x = x;
-    p.y = y;
-    p.settings = std::move(s);
-    return p;
-}
 
 rt::Setting text(const char* target, const char* v) {
     rt::Setting s;
@@ -41,62 +33,42 @@ rt::Setting num(const char* target, double v) {
 }
 
 void BM_StepHazardStage(benchmark::State& state) {
-    rt::KindRegistry kinds;
-    rt::SpriteRegistry sprites;
-    std::string err;
-    game::register_kinds(kinds, err);
-    game::load_sprites(sprites, GAME_ASSET_DIR);
-    rt::Headless h(kinds, sprites, 360, 202, false);
-    game::GameState gs;
-    gs.opt.opt_skill = 2;
-    game::bind_state(h.world(), gs);
-    game::bind_globals(h.world(), gs);
-    rt::RoomData r;
-    r.id = 501;
-    r.width = kRoomW;
-    r.height = kRoomH;
-    r.view.enabled = r.view.visible = true;
-    rt::RoomLayer l;
-    l.name = "Instances";
-    l.instances.push_back(placed("room_control", 0, 0));
+    bench::PlacedStage stage(501, kRoomW, kRoomH, 2);
+    std::vector<rt::PlacedInstance>& l = stage.layer.instances;
     // A floor of wall blocks, a ceiling of platform pieces, a mid-height ledge every 300 px and a
     // pair of wall columns every 400 px.
-    for (int x = 0; x < kRoomW; x += 16) l.instances.push_back(placed("wall_1", x, kRoomH - 16));
-    for (int x = 0; x < kRoomW; x += 8) l.instances.push_back(placed("plat_g1_a", x, 0));
+    for (int x = 0; x < kRoomW; x += 16) l.push_back(placed("wall_1", x, kRoomH - 16));
+    for (int x = 0; x < kRoomW; x += 8) l.push_back(placed("plat_g1_a", x, 0));
     for (int x = 0; x < kRoomW; x += 300)
-        for (int k = 0; k < 6; ++k) l.instances.push_back(placed("plat_g1_a", x + 8 * k, 240));
+        for (int k = 0; k < 6; ++k) l.push_back(placed("plat_g1_a", x + 8 * k, 240));
     for (int x = 200; x < kRoomW; x += 400)
         for (int y = 280; y < kRoomH - 16; y += 16) {
-            l.instances.push_back(placed("wall_1", x, y));
-            l.instances.push_back(placed("wall_1", x + 160, y));
+            l.push_back(placed("wall_1", x, y));
+            l.push_back(placed("wall_1", x + 160, y));
         }
     const char* types[] = {"H", "V", "R", "M"};
     for (int i = 0; i < kSaws; ++i)
-        l.instances.push_back(placed(
+        l.push_back(placed(
             "o_saw1", 40 + (i * 11) % (kRoomW - 80), 100 + (i % 5) * 20,
             {text("type", types[i % 4]), num("rad", 24 + i % 40), num("spd", (i % 2 ? 3 : -2.5))}));
     for (int i = 0; i < 20; ++i)
-        l.instances.push_back(placed("o_zapper_move", 60 + i * 115, 40,
-                                     {text("pat", "11111111"), num("rad", i % 2 ? 40 : -40)}));
+        l.push_back(placed("o_zapper_move", 60 + i * 115, 40,
+                           {text("pat", "11111111"), num("rad", i % 2 ? 40 : -40)}));
     for (int i = 0; i < 10; ++i) {
-        l.instances.push_back(
-            placed("o_zapper_h_r", 100 + i * 230, 200, {text("pat", "11110000")}));
-        l.instances.push_back(placed("o_zapper_h_l", 180 + i * 230, 200));
-        l.instances.push_back(placed("static_zap_v", 150 + i * 230, 20, {num("switchtime", 45)}));
+        l.push_back(placed("o_zapper_h_r", 100 + i * 230, 200, {text("pat", "11110000")}));
+        l.push_back(placed("o_zapper_h_l", 180 + i * 230, 200));
+        l.push_back(placed("static_zap_v", 150 + i * 230, 20, {num("switchtime", 45)}));
     }
     for (int i = 0; i < 10; ++i) {
-        l.instances.push_back(placed("o_crusher", 130 + i * 230, 20, {num("seq", 60)}));
-        l.instances.push_back(placed("o_crusher_lr", 260 + (i % 6) * 400, 300, {num("seq", 90)}));
-        l.instances.push_back(placed("o_crusher3", 300 + (i % 6) * 400, 340, {num("seq", 75)}));
+        l.push_back(placed("o_crusher", 130 + i * 230, 20, {num("seq", 60)}));
+        l.push_back(placed("o_crusher_lr", 260 + (i % 6) * 400, 300, {num("seq", 90)}));
+        l.push_back(placed("o_crusher3", 300 + (i % 6) * 400, 340, {num("seq", 75)}));
     }
-    r.layers = {l};
-    h.world().add_room(r);
-    h.world().start_room(501);
-    rt::World& w = h.world();
-    w.random().reseed(7);
+    stage.start();
+    rt::World& w = stage.world();
     w.create(game::kEnemyParent, 10, 10);  // the stage never clears
-    h.step(120);                           // copies made, beams on, crushers cycling
-    for (auto _ : state) h.step();
+    stage.step(120);                       // copies made, beams on, crushers cycling
+    for (auto _ : state) stage.step();
     state.counters["instances"] = static_cast<double>(w.all_instances().size());
     state.SetLabel("per frame");
 }

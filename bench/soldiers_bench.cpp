@@ -4,64 +4,38 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "game/enemies/enemy_base.hpp"
-#include "game/framework/state.hpp"
-#include "game/game.hpp"
 #include "game/kinds.hpp"
 #include "game/player/player.hpp"
-#include "runtime/headless.hpp"
+#include "placed_stage.hpp"
 
 namespace {
+
+using bench::placed;
 
 constexpr int kRoomW = 2400, kRoomH = 400;
 constexpr int kSoldiers = 100;
 
-rt::PlacedInstance placed(const char* kind, double x, double y) {
-    rt::PlacedInstance p;
-    p.kind = kind;
-    p.x = x;
-    p.y = y;
-    return p;
-}
-
 void BM_StepSoldierStage(benchmark::State& state) {
-    rt::KindRegistry kinds;
-    rt::SpriteRegistry sprites;
-    std::string err;
-    game::register_kinds(kinds, err);
-    game::load_sprites(sprites, GAME_ASSET_DIR);
-    rt::Headless h(kinds, sprites, 360, 202, false);
-    game::GameState gs;
-    gs.opt.opt_skill = 1;
-    gs.sw.insta_start = true;
-    game::bind_state(h.world(), gs);
-    game::bind_globals(h.world(), gs);
-    rt::RoomData r;
-    r.id = 502;
-    r.width = kRoomW;
-    r.height = kRoomH;
-    r.view.enabled = r.view.visible = true;
-    rt::RoomLayer l;
-    l.name = "Instances";
-    l.instances.push_back(placed("room_control", 0, 0));
-    l.instances.push_back(placed("player_start", kRoomW / 2, kRoomH - 16));
+    bench::PlacedStage stage(502, kRoomW, kRoomH, 1);
+    stage.gs.sw.insta_start = true;
+    game::GameState& gs = stage.gs;
+    std::vector<rt::PlacedInstance>& l = stage.layer.instances;
+    l.push_back(placed("player_start", kRoomW / 2, kRoomH - 16));
     // A floor of wall blocks, a ledge of platform pieces every 300 px with a ladder up to it.
-    for (int x = 0; x < kRoomW; x += 16) l.instances.push_back(placed("wall_1", x, kRoomH - 16));
+    for (int x = 0; x < kRoomW; x += 16) l.push_back(placed("wall_1", x, kRoomH - 16));
     for (int x = 100; x < kRoomW; x += 300) {
-        for (int k = 0; k < 12; ++k) l.instances.push_back(placed("plat_g1_a", x + 8 * k, 320));
-        for (int y = 320; y < kRoomH - 16; y += 16)
-            l.instances.push_back(placed("ladder_1", x + 40, y));
+        for (int k = 0; k < 12; ++k) l.push_back(placed("plat_g1_a", x + 8 * k, 320));
+        for (int y = 320; y < kRoomH - 16; y += 16) l.push_back(placed("ladder_1", x + 40, y));
     }
     const char* types[] = {"enemy3", "enemy3a", "enemy5",       "enemy5a", "enemy_officer",
                            "enemy4", "enemy4",  "walk_spider2", "slime",   "wild_boar"};
     for (int i = 0; i < kSoldiers; ++i)
-        l.instances.push_back(placed(types[i % 10], 30 + (i * 23) % (kRoomW - 60), kRoomH - 16));
-    r.layers = {l};
-    h.world().add_room(r);
-    h.world().start_room(502);
-    rt::World& w = h.world();
-    w.random().reseed(7);
+        l.push_back(placed(types[i % 10], 30 + (i * 23) % (kRoomW - 60), kRoomH - 16));
+    stage.start();
+    rt::World& w = stage.world();
     auto keep_going = [&] {
         // Every soldier alerted; the player never loses a hit; the camera's span the whole room.
         for (rt::Instance* i : w.all(game::kEnemyParent))
@@ -73,12 +47,12 @@ void BM_StepSoldierStage(benchmark::State& state) {
     };
     for (int f = 0; f < 200; ++f) {
         keep_going();
-        h.step();
+        stage.step();
     }
     double bullets = 0;
     for (auto _ : state) {
         keep_going();
-        h.step();
+        stage.step();
         bullets += w.count(game::kLazerFire);
     }
     state.counters["live_bullets"] =
