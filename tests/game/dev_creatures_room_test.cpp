@@ -49,10 +49,10 @@ void scripted_input(DevCreaturesRoom& r, int frame) {
     test::GameWorld& g = r.game();
     const game::Options& o = r.gs.opt;
     const bool back = frame % 400 > 330;
-    back ? g.release(o.opt_key_right) : g.hold(o.opt_key_right);
-    back ? g.hold(o.opt_key_left) : g.release(o.opt_key_left);
-    frame % 50 < 14 ? g.hold(o.opt_key_jump) : g.release(o.opt_key_jump);
-    frame % 3 == 0 ? g.hold(o.opt_key_fire) : g.release(o.opt_key_fire);
+    test::set_key(g, o.opt_key_right, !back);
+    test::set_key(g, o.opt_key_left, back);
+    test::set_key(g, o.opt_key_jump, frame % 50 < 14);
+    test::set_key(g, o.opt_key_fire, frame % 3 == 0);
 }
 
 TEST(DevCreaturesRoom, PlaysAtEverySkillWithoutMessagesNaNsOrPileUps) {
@@ -76,9 +76,7 @@ TEST(DevCreaturesRoom, PlaysAtEverySkillWithoutMessagesNaNsOrPileUps) {
             scripted_input(r, f);
             r.game().step();
             most = std::max(most, w.all_instances().size());
-            for (rt::Instance* i : w.all_instances())
-                ASSERT_TRUE(std::isfinite(i->x) && std::isfinite(i->y))
-                    << w.kinds().name(i->kind) << " at frame " << f;
+            ASSERT_TRUE(test::positions_finite(w)) << "at frame " << f;
             for (rt::Instance* i : w.all(game::kEnemyParent)) {
                 ASSERT_GT(i->x, -64) << w.kinds().name(i->kind);
                 ASSERT_LT(i->x, w.room_width + 64) << w.kinds().name(i->kind);
@@ -133,7 +131,7 @@ TEST(DevCreaturesRoom, AHeroOverATrollsHoleTakesNoHit) {
             hero->x = troll->x;
             hero->y = kFloorTop;
             hero->body.shield = 0;
-            ducking ? r.game().hold(o.opt_key_down) : r.game().release(o.opt_key_down);
+            test::set_key(r.game(), o.opt_key_down, ducking);
             const double taken = r.gs.stage.hits_taken;
             r.game().step(kFramesOverHole);
             EXPECT_EQ(r.gs.stage.hits_taken, taken) << "troll at x " << troll->x;
@@ -255,10 +253,10 @@ class CarefulPlayer {
         } else if (jump_rest_ > 0) {
             --jump_rest_;
         }
-        right ? g.hold(o.opt_key_right) : g.release(o.opt_key_right);
-        left ? g.hold(o.opt_key_left) : g.release(o.opt_key_left);
-        jump ? g.hold(o.opt_key_jump) : g.release(o.opt_key_jump);
-        fire_ ? g.hold(o.opt_key_fire) : g.release(o.opt_key_fire);
+        test::set_key(g, o.opt_key_right, right);
+        test::set_key(g, o.opt_key_left, left);
+        test::set_key(g, o.opt_key_jump, jump);
+        test::set_key(g, o.opt_key_fire, fire_);
         g.step();
         ++frame_;
     }

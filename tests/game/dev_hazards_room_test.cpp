@@ -45,21 +45,10 @@ void scripted_input(DevHazardsRoom& r, int frame) {
     test::GameWorld& g = r.game();
     const game::Options& o = r.gs.opt;
     const bool back = frame % 900 > 780;
-    if (back) {
-        g.release(o.opt_key_right);
-        g.hold(o.opt_key_left);
-    } else {
-        g.release(o.opt_key_left);
-        g.hold(o.opt_key_right);
-    }
-    if (frame % 40 < 12)
-        g.hold(o.opt_key_jump);
-    else
-        g.release(o.opt_key_jump);
-    if (frame % 3 == 0)
-        g.hold(o.opt_key_fire);
-    else
-        g.release(o.opt_key_fire);
+    g.release(back ? o.opt_key_right : o.opt_key_left);
+    g.hold(back ? o.opt_key_left : o.opt_key_right);
+    test::set_key(g, o.opt_key_jump, frame % 40 < 12);
+    test::set_key(g, o.opt_key_fire, frame % 3 == 0);
 }
 
 TEST(DevHazardsRoom, PlaysAtEverySkillWithoutMessagesOrPileUps) {

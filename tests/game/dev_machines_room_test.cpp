@@ -42,19 +42,10 @@ void scripted_input(DevMachinesRoom& r, int frame) {
     const bool back = frame % 600 > 500;
     g.release(back ? o.opt_key_right : o.opt_key_left);
     g.hold(back ? o.opt_key_left : o.opt_key_right);
-    if (frame % 50 < 12)
-        g.hold(o.opt_key_jump);
-    else
-        g.release(o.opt_key_jump);
-    if (frame % 4 < 2)
-        g.hold(o.opt_key_fire);
-    else
-        g.release(o.opt_key_fire);
+    test::set_key(g, o.opt_key_jump, frame % 50 < 12);
+    test::set_key(g, o.opt_key_fire, frame % 4 < 2);
     // Now and then he aims up (the ceiling turrets).
-    if (frame % 120 < 30)
-        g.hold(o.opt_key_up);
-    else
-        g.release(o.opt_key_up);
+    test::set_key(g, o.opt_key_up, frame % 120 < 30);
 }
 
 TEST(DevMachinesRoom, PlaysAtEverySkillWithoutMessagesNaNsOrPileUps) {
@@ -74,9 +65,7 @@ TEST(DevMachinesRoom, PlaysAtEverySkillWithoutMessagesNaNsOrPileUps) {
             r.game().step();
             const auto all = r.world().all_instances();
             most = std::max(most, all.size());
-            for (rt::Instance* i : all)
-                ASSERT_TRUE(std::isfinite(i->x) && std::isfinite(i->y))
-                    << r.world().kinds().name(i->kind) << " at frame " << f;
+            ASSERT_TRUE(test::positions_finite(r.world())) << "at frame " << f;
         }
         for (const std::string& m : r.messages) ADD_FAILURE() << m;
         EXPECT_LT(most, kInstanceBound);

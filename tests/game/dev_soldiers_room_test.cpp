@@ -52,22 +52,10 @@ void scripted_input(DevSoldiersRoom& r, int frame) {
     const bool back = frame % 700 > 600;
     g.release(back ? o.opt_key_right : o.opt_key_left);
     g.hold(back ? o.opt_key_left : o.opt_key_right);
-    if (frame % 50 < 14)
-        g.hold(o.opt_key_jump);
-    else
-        g.release(o.opt_key_jump);
-    if (frame % 3 == 0)
-        g.hold(o.opt_key_fire);
-    else
-        g.release(o.opt_key_fire);
-    if (frame % 300 > 260)
-        g.hold(o.opt_key_up);
-    else
-        g.release(o.opt_key_up);
-    if (frame % 170 > 150)
-        g.hold(o.opt_key_down);
-    else
-        g.release(o.opt_key_down);
+    test::set_key(g, o.opt_key_jump, frame % 50 < 14);
+    test::set_key(g, o.opt_key_fire, frame % 3 == 0);
+    test::set_key(g, o.opt_key_up, frame % 300 > 260);
+    test::set_key(g, o.opt_key_down, frame % 170 > 150);
 }
 
 TEST(DevSoldiersRoom, PlaysAtEverySkillWithoutMessagesOrPileUps) {

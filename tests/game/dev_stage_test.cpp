@@ -28,6 +28,7 @@
 #include "game/stage/platforms.hpp"
 #include "runtime/headless.hpp"
 #include "runtime/room_loader.hpp"
+#include "support/dev_room.hpp"
 #include "support/game_world.hpp"
 
 namespace {
@@ -47,28 +48,16 @@ constexpr double kGunHeight = 7;         // px above the feet the standing shot'
 constexpr int kHeroHalfLeft = 4, kHeroHalfRight = 3;  // the hero's box around his x
 
 // The shipped stage entered at the middle skill, the hero delivered at the start at once.
-class DevStage {
+class DevStage : public test::DevRoom {
   public:
     // With `drawn`, frames are drawn at 1x with the built sprite sheets.
-    explicit DevStage(bool drawn = false) : game_({.drawn = drawn}) {
-        game::init_saveables(gs);
-        game::init_globals(gs);
-        game::init_plat_groups(gs);
-        game::missions_init(gs);
-        gs.opt.opt_skill = 1;
-        gs.sw.insta_start = true;
-        rt::RoomData room;
-        std::vector<rt::RoomMessage> problems;
-        EXPECT_TRUE(rt::load_room_file(GAME_SOURCE_DIR "/rooms/rm_dev_stage.tmj", room, problems));
-        EXPECT_TRUE(problems.empty()) << problems.front().text();
-        world().add_room(room);
-        EXPECT_TRUE(world().start_room(room.id));
+    explicit DevStage(bool drawn = false)
+        : DevRoom(GAME_SOURCE_DIR "/rooms/rm_dev_stage.tmj", 1, {.drawn = drawn}) {
         step();
     }
-    rt::World& world() { return game_.world(); }
-    void step(int frames = 1) { game_.step(frames); }
-    void hold(double key) { game_.hold(key); }
-    void release(double key) { game_.release(key); }
+    void step(int frames = 1) { game().step(frames); }
+    void hold(double key) { game().hold(key); }
+    void release(double key) { game().release(key); }
     // Takes the soldiers out of the way; a stand-in out of reach keeps the stage from clearing.
     void clear_of_enemies() {
         for (rt::Instance* e : world().all(game::kEnemyParent)) world().destroy(e);
@@ -79,20 +68,13 @@ class DevStage {
         rt::Rgb c{};
         uint8_t a = 0;
         const rt::View& v = world().view;
-        EXPECT_TRUE(game_.headless().pixel(static_cast<int>(std::floor(x - v.x)),
-                                           static_cast<int>(std::floor(y - v.y)), c, a));
+        EXPECT_TRUE(game().headless().pixel(static_cast<int>(std::floor(x - v.x)),
+                                            static_cast<int>(std::floor(y - v.y)), c, a));
         return c;
     }
-    bool save_png(const std::string& path) { return game_.headless().save_png(path); }
-    rt::Graphics* graphics() { return game_.graphics(); }
+    bool save_png(const std::string& path) { return game().headless().save_png(path); }
+    rt::Graphics* graphics() { return game().graphics(); }
     game::Player* player() { return static_cast<game::Player*>(world().first(game::kPlayer)); }
-
-  private:
-    test::GameWorld game_;
-
-  public:
-    GameState& gs = game_.gs;
-    std::vector<std::string>& messages = game_.messages;
 };
 
 // A ladder as the hero climbs it: the sections placed along one x, from the top of the

@@ -6,7 +6,6 @@
 // left.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,15 +13,10 @@
 #include "game/combat/bullets.hpp"
 #include "game/enemies/enemy_base.hpp"
 #include "game/enemies/enemy_hit.hpp"
-#include "game/framework/missions.hpp"
-#include "game/framework/save_files.hpp"
-#include "game/framework/startup.hpp"
 #include "game/framework/state.hpp"
 #include "game/kinds.hpp"
 #include "game/player/player.hpp"
-#include "game/stage/platforms.hpp"
-#include "runtime/room_loader.hpp"
-#include "support/game_world.hpp"
+#include "support/dev_room.hpp"
 
 namespace {
 
@@ -44,35 +38,13 @@ const rt::KindId kFlyers[] = {
     game::kBigRobot71,
 };
 
-class FlyersStage {
+class FlyersStage : public test::DevRoom {
   public:
-    explicit FlyersStage(int skill) {
-        game::init_saveables(gs);
-        game::init_globals(gs);
-        game::init_plat_groups(gs);
-        game::missions_init(gs);
-        gs.opt.opt_skill = skill;
-        gs.sw.insta_start = true;
-        rt::RoomData room;
-        std::vector<rt::RoomMessage> problems;
-        EXPECT_TRUE(rt::load_room_file(GAME_SOURCE_DIR "/rooms/rm_dev_flyers.tmj", room, problems));
-        EXPECT_TRUE(problems.empty()) << problems.front().text();
-        world().add_room(room);
-        EXPECT_TRUE(world().start_room(room.id));
+    explicit FlyersStage(int skill) : DevRoom(GAME_SOURCE_DIR "/rooms/rm_dev_flyers.tmj", skill) {
         step();
     }
-    rt::World& world() { return game_.world(); }
-    void step(int frames = 1) { game_.step(frames); }
-    void hold(double key) { game_.hold(key); }
-    void release(double key) { game_.release(key); }
+    void step(int frames = 1) { game().step(frames); }
     game::Player* player() { return static_cast<game::Player*>(world().first(game::kPlayer)); }
-
-  private:
-    test::GameWorld game_;
-
-  public:
-    game::GameState& gs = game_.gs;
-    std::vector<std::string>& messages = game_.messages;
 };
 
 TEST(FlyersStage, HoldsEveryFlyerAndLoadsWithoutAMessage) {
@@ -102,29 +74,16 @@ TEST(FlyersStage, PlaysFiveThousandFramesAtEverySkill) {
             }
             // Runs right firing, turning back for a while, jumping now and then, looking up.
             const int t = f % 200;
-            s.release(o.opt_key_left);
-            s.release(o.opt_key_right);
-            s.hold(t < 150 ? o.opt_key_right : o.opt_key_left);
-            if (f % 3 == 0)
-                s.hold(o.opt_key_fire);
-            else
-                s.release(o.opt_key_fire);
-            if (t % 50 < 20)
-                s.hold(o.opt_key_jump);
-            else
-                s.release(o.opt_key_jump);
-            if (t > 60 && t < 120)
-                s.hold(o.opt_key_up);
-            else
-                s.release(o.opt_key_up);
+            test::GameWorld& g = s.game();
+            g.release(o.opt_key_left);
+            g.release(o.opt_key_right);
+            g.hold(t < 150 ? o.opt_key_right : o.opt_key_left);
+            test::set_key(g, o.opt_key_fire, f % 3 == 0);
+            test::set_key(g, o.opt_key_jump, t % 50 < 20);
+            test::set_key(g, o.opt_key_up, t > 60 && t < 120);
             s.step();
             ASSERT_LT(s.world().all_instances().size(), static_cast<size_t>(kMaxInstances)) << f;
-            if (f % 10 == 0) {
-                for (rt::Instance* i : s.world().all_instances()) {
-                    ASSERT_TRUE(std::isfinite(i->x) && std::isfinite(i->y))
-                        << s.world().kinds().name(i->kind) << " at frame " << f;
-                }
-            }
+            if (f % 10 == 0) ASSERT_TRUE(test::positions_finite(s.world())) << "at frame " << f;
         }
         EXPECT_TRUE(without_hero);  // the pit's death left a stretch without a hero
         EXPECT_TRUE(s.messages.empty()) << s.messages.front();

@@ -1,11 +1,14 @@
 // A development room loaded from the source tree and started as a stage at the given skill,
-// straight from the room (no delivery wait), over the whole game. A problem the room file
-// reports fails the test.
+// straight from the room (no delivery wait), over the whole game (made with `setup`, for
+// example drawn). A problem the room file reports fails the test. Also the checks and the key
+// script the rooms' whole-room runs share.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/framework/missions.hpp"
@@ -20,7 +23,8 @@ namespace test {
 
 class DevRoom {
   public:
-    DevRoom(const std::string& file, double skill) : game_(GameWorld::Setup{}) {
+    DevRoom(const std::string& file, double skill, GameWorld::Setup setup = {})
+        : game_(std::move(setup)) {
         game::init_saveables(gs);
         game::init_globals(gs);
         game::init_plat_groups(gs);
@@ -44,5 +48,19 @@ class DevRoom {
     game::GameState& gs = game_.gs;
     std::vector<std::string>& messages = game_.messages;
 };
+
+// Holds `key` when `down`, else lets it go.
+inline void set_key(GameWorld& g, double key, bool down) {
+    down ? g.hold(key) : g.release(key);
+}
+
+// Succeeds when every instance's position is a number; else names the first that is not.
+inline ::testing::AssertionResult positions_finite(rt::World& w) {
+    for (rt::Instance* i : w.all_instances())
+        if (!std::isfinite(i->x) || !std::isfinite(i->y))
+            return ::testing::AssertionFailure()
+                   << w.kinds().name(i->kind) << " is not at a position that is a number";
+    return ::testing::AssertionSuccess();
+}
 
 }  // namespace test
