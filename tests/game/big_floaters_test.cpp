@@ -68,19 +68,9 @@ TEST(BigFlyers, HitsToDieAndTheExplosion) {
         auto* e = room.make<game::EnemyParent>(c.kind, 200, 100);
         ASSERT_NE(e, nullptr);
         give_box(e, 40, 20);
-        const rt::Handle h = e->id;
-        int taken = 0;
-        while (room.world().find(h) && taken < 100) {
-            game::enemy_hit(*e, true, 1);
-            ++taken;
-            room.step();
-        }
-        EXPECT_EQ(taken, c.hits);
-        const int parts = static_cast<int>(room.world().count(game::kExplosionPart));
-        FlyerRoom ref;
-        game::create_explosion(ref.world(), c.explosion, 200, 100, 1);
-        ref.step();
-        EXPECT_EQ(parts, static_cast<int>(ref.world().count(game::kExplosionPart)));
+        EXPECT_EQ(test::hit_until_gone(room, *e, 100).hits, c.hits);
+        room.step();
+        EXPECT_EQ(room.count(game::kExplosionPart), test::explosion_parts_of(c.explosion));
         // The floater's probe goes with it; its escorts keep theirs.
         EXPECT_EQ(room.count(game::kEnemyView), room.count(game::kFollower1));
         EXPECT_EQ(room.count(game::kExhaust), 0);
@@ -94,16 +84,7 @@ TEST(BigFlyers, AlertedFramesPerSighting) {
             FlyerRoom room;
             auto* e = room.make<game::EnemyParent>(c.kind, 200, 100);
             give_box(e, 40, 20);
-            if (area)
-                game::alert_enemies(room.world(), 0, 0, kRoomW, kRoomH);
-            else
-                game::enemy_alert_seen(*e);
-            int frames = 0;
-            while (e->alert > 0 && frames < 1000) {
-                room.step();
-                ++frames;
-            }
-            EXPECT_EQ(frames, c.to_calm);
+            EXPECT_EQ(test::frames_alerted(room, *e, area, 1000), c.to_calm);
         }
     }
 }

@@ -49,30 +49,16 @@ const KindCase kKinds[] = {
     {game::kLazerRobot1, "lazer_robot1", 25, 16, 99},
 };
 
-int explosion_parts(rt::World& w) {
-    return static_cast<int>(w.count(game::kExplosionPart));
-}
-
 TEST(FlyingRobots, HitsToDieAndTheExplosion) {
     for (const KindCase& c : kKinds) {
         SCOPED_TRACE(c.name);
         FlyerRoom room;
         auto* e = room.make<game::EnemyParent>(c.kind, 200, 100);
         ASSERT_NE(e, nullptr);
-        const rt::Handle h = e->id;
-        int taken = 0;
-        while (room.world().find(h) && taken < 100) {
-            game::enemy_hit(*e, true, 1);
-            ++taken;
-            room.step();
-        }
-        EXPECT_EQ(taken, c.hits);
+        EXPECT_EQ(test::hit_until_gone(room, *e, 100).hits, c.hits);
+        room.step();
         // Its explosion is the one of its size.
-        const int parts = explosion_parts(room.world());
-        FlyerRoom ref;
-        game::create_explosion(ref.world(), c.explosion, 200, 100, 1);
-        ref.step();
-        EXPECT_EQ(parts, explosion_parts(ref.world()));
+        EXPECT_EQ(room.count(game::kExplosionPart), test::explosion_parts_of(c.explosion));
         // No beam, sight or probe outlives it.
         EXPECT_EQ(room.count(game::kEnemyView), 0);
         EXPECT_EQ(room.count(game::kThing), 0);
@@ -85,17 +71,8 @@ TEST(FlyingRobots, AlertedFramesPerSighting) {
         for (bool area : {false, true}) {
             FlyerRoom room;
             auto* e = room.make<game::EnemyParent>(c.kind, 200, 100);
-            if (area)
-                game::alert_enemies(room.world(), 0, 0, kRoomW, kRoomH);
-            else
-                game::enemy_alert_seen(*e);
-            int frames = 0;
-            while (e->alert > 0 && frames < 1000) {
-                room.step();
-                ++frames;
-            }
             // The frame that drops it to 0 acts calm.
-            EXPECT_EQ(frames - 1, c.alerted);
+            EXPECT_EQ(test::frames_alerted(room, *e, area, 1000) - 1, c.alerted);
         }
     }
 }

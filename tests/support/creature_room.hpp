@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,37 +71,6 @@ inline ::testing::AssertionResult explosion_is(FlyerRoom& room, int size, double
 // A column of wall blocks at x from y0 down to y1.
 inline void wall_column(FlyerRoom& room, double x, double y0, double y1) {
     for (double y = y0; y < y1; y += kWallCell) room.walls(x, x + kWallCell, y);
-}
-
-// What hurting hits did to an enemy until it was gone.
-struct Killed {
-    int hits = 0;         // hits it took, the last one killing it (or `limit` if none did)
-    double x = 0, y = 0;  // where it was when it went
-    bool sounded = false, always_sounded = true;  // the enemy hit sound after the hits
-};
-
-// Hits `e` until it is gone, at most `limit` times, one hit a frame; `after_each` runs after
-// every hit that left it in play, before the frame.
-inline Killed hit_until_gone(FlyerRoom& room, game::EnemyParent& e, int limit,
-                             const std::function<void()>& after_each = {}) {
-    Killed k;
-    const rt::Handle id = e.id;
-    while (k.hits < limit) {
-        room.gs().sound.sfx_playing[game::SFX_ENEMY_HIT] = 0;
-        game::enemy_hit(e, true, 1);
-        ++k.hits;
-        const bool sounded = room.gs().sound.sfx_playing[game::SFX_ENEMY_HIT] > 0;
-        k.sounded = k.sounded || sounded;
-        k.always_sounded = k.always_sounded && sounded;
-        if (!room.world().find(id)) {
-            k.x = e.x;  // still readable until the end of the frame
-            k.y = e.y;
-            break;
-        }
-        if (after_each) after_each();
-        room.step();
-    }
-    return k;
 }
 
 // Frames until `e` is alerted, at most `limit`; -1 when it never is.

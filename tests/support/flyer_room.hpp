@@ -3,10 +3,15 @@
 // gives it, to load placed flyers with their settings and read the messages.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "game/combat/explosions.hpp"
+#include "game/enemies/enemy_base.hpp"
+#include "game/enemies/enemy_hit.hpp"
+#include "game/framework/sound.hpp"
 #include "game/framework/state.hpp"
 #include "game/kinds.hpp"
 #include "runtime/room_data.hpp"
@@ -54,6 +59,60 @@ class FlyerRoom {
   private:
     test::GameWorld game_;
 };
+
+// What hurting hits did to an enemy until it was gone.
+struct Killed {
+    int hits = 0;         // hits it took, the last one killing it (or `limit` if none did)
+    double x = 0, y = 0;  // where it was when it went
+    bool sounded = false, always_sounded = true;  // the enemy hit sound after the hits
+};
+
+// Hits `e` until it is gone, at most `limit` times, one hit a frame; `after_each` runs after
+// every hit that left it in play, before the frame.
+inline Killed hit_until_gone(FlyerRoom& room, game::EnemyParent& e, int limit,
+                             const std::function<void()>& after_each = {}) {
+    Killed k;
+    const rt::Handle id = e.id;
+    while (k.hits < limit) {
+        room.gs().sound.sfx_playing[game::SFX_ENEMY_HIT] = 0;
+        game::enemy_hit(e, true, 1);
+        ++k.hits;
+        const bool sounded = room.gs().sound.sfx_playing[game::SFX_ENEMY_HIT] > 0;
+        k.sounded = k.sounded || sounded;
+        k.always_sounded = k.always_sounded && sounded;
+        if (!room.world().find(id)) {
+            k.x = e.x;  // still readable until the end of the frame
+            k.y = e.y;
+            break;
+        }
+        if (after_each) after_each();
+        room.step();
+    }
+    return k;
+}
+
+// The explosion parts a fresh explosion of `size` has made after its first frame.
+inline int explosion_parts_of(int size) {
+    FlyerRoom ref;
+    game::create_explosion(ref.world(), size, 200, 100, 1);
+    ref.step();
+    return ref.count(game::kExplosionPart);
+}
+
+// Frames `e` stays alerted after the area alert over the whole room or a sighting, counted up
+// to the frame in which its alert reaches 0 (at most `limit`).
+inline int frames_alerted(FlyerRoom& room, game::EnemyParent& e, bool by_area, int limit) {
+    if (by_area)
+        game::alert_enemies(room.world(), 0, 0, kRoomW, kRoomH);
+    else
+        game::enemy_alert_seen(e);
+    int frames = 0;
+    while (e.alert > 0 && frames < limit) {
+        room.step();
+        ++frames;
+    }
+    return frames;
+}
 
 // A room with placed flyers, as a room file gives them.
 inline std::vector<std::string> load_placed(const std::vector<rt::PlacedInstance>& placed) {
