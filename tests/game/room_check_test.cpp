@@ -36,7 +36,7 @@ std::string joined(const std::vector<std::string>& lines) {
 // In most fixtures: 1 room_control, 2 player_start, 3 to 62 the floor's wall blocks, then the
 // checkpoints, then what the fixture adds. `rc_reachable` holds an enemy for each way of
 // getting there (a ladder onto a tower, a pit to jump, a door opened by its trigger, a pad onto
-// a second tower) that the check must find.
+// a second tower), and a dropship whose area lies past the door, that the check must find.
 TEST(RoomCheck, ReportsEachFixturesFaultAndNothingElse) {
     struct Case {
         const char* room;
