@@ -72,6 +72,8 @@ TEST(RoomCheck, ReportsEachFixturesFaultAndNothingElse) {
         {"rc_trigger_behind_door",
          {"object 65 (v_slide_door): the hero reaches no trigger of its id before it"}},
         {"rc_unknown_backdrop", {"rc_unknown_backdrop.tmj: unknown sprite 'spr_no_such_backdrop'"}},
+        {"rc_too_large",
+         {"rc_too_large.tmj: the room is 8192 by 4096 px, more than the check reads"}},
         {"rc_troll_platform_out_of_reach",
          {"object 66 (troll1): the hero never stands on the moving platform that wakes it"}},
     };

@@ -222,7 +222,14 @@ std::vector<Report> check_room(const std::string& path, const std::string& asset
         if (sw.started() && stage) sw.headless().step(kFirstFrames);
         Faults faults;
         for (const std::string& m : messages) faults.found.push_back(from_message(m, path, kinds));
-        if (sw.started() && stage) {
+        const int64_t pixels = int64_t{sw.started() ? sw.world().room_width : 0} *
+                               (sw.started() ? sw.world().room_height : 0);
+        if (stage && pixels > kMaxCheckedPixels) {
+            faults.add_room("the room is " + std::to_string(sw.world().room_width) + " by " +
+                            std::to_string(sw.world().room_height) +
+                            " px, more than the check reads (" + std::to_string(kMaxCheckedPixels) +
+                            " pixels); its layout and reach are not checked");
+        } else if (sw.started() && stage) {
             const GameState& gs = sw.gs();
             const int mission = static_cast<int>(gs.stage.curr_mission);
             const bool boss = gs.missions.current_listed && mission >= 1 &&

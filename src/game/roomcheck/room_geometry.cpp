@@ -48,7 +48,7 @@ void Raster::finish() {
     const size_t stride = static_cast<size_t>(w_) + 1;
     sum_.assign(stride * (static_cast<size_t>(h_) + 1), 0);
     for (int r = 0; r < h_; ++r) {
-        int64_t row = 0;
+        int32_t row = 0;
         for (int c = 0; c < w_; ++c) {
             row += cells_[static_cast<size_t>(r) * w_ + c];
             sum_[(r + 1) * stride + c + 1] = sum_[r * stride + c + 1] + row;

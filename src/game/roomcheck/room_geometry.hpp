@@ -12,6 +12,10 @@
 
 namespace game::roomcheck {
 
+// The largest room (in pixels) whose layout the check reads: its rasters take about 15 bytes a
+// pixel. The largest room the loader allows would take gigabytes.
+constexpr int64_t kMaxCheckedPixels = int64_t{1} << 24;
+
 // One bit per room pixel, with the sums of every box from the top-left corner.
 class Raster {
   public:
@@ -30,7 +34,7 @@ class Raster {
   private:
     int w_ = 0, h_ = 0;
     std::vector<uint8_t> cells_;
-    std::vector<int64_t> sum_;  // (w + 1) * (h + 1)
+    std::vector<int32_t> sum_;  // (w + 1) * (h + 1); no room read holds more marks
 };
 
 // A ladder: sections at one x whose boxes touch, climbed along that x.
@@ -61,7 +65,7 @@ struct Geometry {
 };
 
 // Reads the geometry of the world's current room (after its first frame, so platforms are
-// merged and moving platforms know their runs).
+// merged and moving platforms know their runs). Only for rooms of at most kMaxCheckedPixels.
 Geometry read_geometry(rt::World& world);
 
 }  // namespace game::roomcheck
