@@ -1,5 +1,6 @@
 // Runtime benchmarks: stepping a busy room, drawing a busy frame against raw SDL, whole
-// frames of the development stage in a window, and the replay of a recorded busy frame.
+// frames of the development stage in a window, the frame that pauses it, and the replay of a
+// recorded busy frame.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,7 @@
 #include "game/framework/sound.hpp"
 #include "game/framework/startup.hpp"
 #include "game/framework/state.hpp"
+#include "game/frontend/pause.hpp"
 #include "game/game.hpp"
 #include "game/kinds.hpp"
 #include "game/stage/platforms.hpp"
@@ -364,6 +366,31 @@ void BM_DevStageFrame(benchmark::State& state) {
     state.SetLabel(s.name);
 }
 BENCHMARK(BM_DevStageFrame)->Apply(frame_args)->Unit(benchmark::kMillisecond);
+
+// The frame in which the development stage pauses on a 1920 by 1080 display surface: the
+// picture of the room layer as last drawn is taken (the previous one freed), everything is put
+// out of play, and the frame is drawn with the picture under its veil and the pause menu. The
+// resume and the play frame before the next pause are not timed.
+void BM_PauseFrame(benchmark::State& state) {
+    WindowedStage s(state.range(0) != 0, 1920, 1080, static_cast<int>(state.range(1)));
+    if (!s.ok()) {
+        state.SkipWithError(s.error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        game::start_pause(s.world());
+        s.frame();
+        state.PauseTiming();
+        game::pause_end(s.world());
+        s.frame();
+        state.ResumeTiming();
+    }
+    state.SetLabel(s.name);
+}
+BENCHMARK(BM_PauseFrame)
+    ->ArgNames({"accel", "view_size"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 constexpr int kExplosions = 10, kExplosionSize = 64;
 constexpr double kExplosionHeight = 0.6;  // of the view, from its top

@@ -56,6 +56,7 @@
 #include "game/framework/util.hpp"
 #include "game/frontend/menu.hpp"
 #include "game/frontend/options.hpp"
+#include "game/frontend/pause.hpp"
 #include "game/frontend/standin_screens.hpp"
 #include "game/kind_table.hpp"
 #include "game/player/dropship.hpp"
@@ -147,6 +148,7 @@ bool register_kinds(rt::KindRegistry& kinds, std::string& error) {
     register_wall_screen_kinds(kinds);
     register_menu_kinds(kinds);
     register_standin_screen_kinds(kinds);
+    register_pause_kinds(kinds);
     standin::register_kinds(kinds);
     accept_unread_settings(kinds);
     check_every_row_bound(kinds);

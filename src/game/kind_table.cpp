@@ -120,7 +120,6 @@ constexpr KindRow kRows[] = {
     {kPlayerTeleport, "player_teleport"},
     {kHud, "hud"},
     {kBackDarken, "back_darken"},
-    {kPauseScreen, "pause_screen"},
     {kMobileControls, "mobilecontrols"},
 
     // The player, the delivery and the checkpoints.
@@ -289,6 +288,8 @@ constexpr KindRow kRows[] = {
     {kDevMenuControl, "dev_menu_control"},
     // Front end: the options.
     {kOptionsDummy, "options_dummy"},
+    // Front end: the pause.
+    {kPause, "pause"},
     // The turrets.
     {kTurret1, "turret1", kEnemyParent, "spr_turret1b", false, turret_hit},
     {kTurret1R, "turret1_r", kEnemyParent, "spr_turret1rb", false, turret_hit},

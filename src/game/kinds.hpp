@@ -75,7 +75,6 @@ enum Kind : rt::KindId {
     kHud = 1111,
     kBackDarken = 1112,
     kMobileControls = 1113,
-    kPauseScreen = 1114,
 
     // Player, delivery and effects (1200..1299): player and humanoid 1200..1219, dropship and
     // checkpoints 1220..1239, effects 1240..1259, the enemy base 1260..1279, explosions
@@ -284,6 +283,9 @@ enum Kind : rt::KindId {
 
     // Front end: the options (2050..2069).
     kOptionsDummy = 2050,  // holds an option table for code outside the menus
+
+    // Front end: the pause (2090..2099).
+    kPause = 2090,  // `pause`: the pause screen, one while the game is paused
 
     // The turrets (2100..2149): the turret base's kinds 2100..2109, the track turrets
     // 2110..2119, the transforming turret 2120, the extending and spreading turrets

@@ -101,7 +101,10 @@ struct Graphics::Impl {
 
     std::vector<Sheet> sheets;
     std::unordered_map<SpriteId, SDL_Texture*> pictures;  // runtime-made sprites (no sheet)
-    std::vector<SDL_Texture*> surfaces;                   // by id, nullptr when free
+    // The texture of the last picture freed, kept for the next one of its size: a picture
+    // freed just before a new one is taken (the pause's) costs no new allocation.
+    SDL_Texture* spare_picture = nullptr;
+    std::vector<SDL_Texture*> surfaces;  // by id, nullptr when free
     // Outline silhouettes by sprite, frame and sides (see outline_key), made on first use.
     std::unordered_map<uint64_t, SDL_Texture*> outlines;
     SDL_Texture* display = nullptr;
@@ -507,6 +510,7 @@ GuiLayerSize Graphics::gui_layer_size() const {
 Graphics::~Graphics() {
     for (Sheet& s : impl_->sheets) s.free();
     for (auto& [id, t] : impl_->pictures) SDL_DestroyTexture(t);
+    if (impl_->spare_picture) SDL_DestroyTexture(impl_->spare_picture);
     for (SDL_Texture* t : impl_->surfaces)
         if (t) SDL_DestroyTexture(t);
     if (impl_->display) SDL_DestroyTexture(impl_->display);
@@ -999,14 +1003,28 @@ void Graphics::draw_surface_ext(int id, double x, double y, double xscale, doubl
 
 // --- Room pictures ---------------------------------------------------------------------------
 
-SpriteId Graphics::sprite_from_room_layer() {
+SpriteId Graphics::sprite_from_room_layer(std::string* why) {
     Impl& m = *impl_;
-    if (!m.display) return kNone;
+    if (!m.display) {
+        if (why) *why = "no room layer has been drawn";
+        return kNone;
+    }
     m.resolve_display(renderer_);
-    SDL_Texture* t =
-        SDL_CreateTexture(renderer_, kTargetFormat, SDL_TEXTUREACCESS_TARGET, m.disp_w, m.disp_h);
+    SDL_Texture* t = nullptr;
+    if (m.spare_picture) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(m.spare_picture, nullptr, nullptr, &w, &h);
+        if (w == m.disp_w && h == m.disp_h)
+            t = m.spare_picture;
+        else
+            SDL_DestroyTexture(m.spare_picture);
+        m.spare_picture = nullptr;
+    }
+    if (!t)
+        t = SDL_CreateTexture(renderer_, kTargetFormat, SDL_TEXTUREACCESS_TARGET, m.disp_w,
+                              m.disp_h);
     if (!t) {
-        std::fprintf(stderr, "graphics: cannot copy the room layer: %s\n", SDL_GetError());
+        if (why) *why = SDL_GetError();
         return kNone;
     }
     SDL_SetRenderTarget(renderer_, t);
@@ -1030,6 +1048,7 @@ SpriteId Graphics::sprite_from_room_layer() {
     const SpriteId id = info.id;
     if (!sprites_.add(std::move(info))) {
         SDL_DestroyTexture(t);
+        if (why) *why = "the sprite registry refused it";
         return kNone;
     }
     m.pictures[id] = t;
@@ -1039,7 +1058,8 @@ SpriteId Graphics::sprite_from_room_layer() {
 void Graphics::sprite_delete(SpriteId spr) {
     auto it = impl_->pictures.find(spr);
     if (it == impl_->pictures.end()) return;
-    SDL_DestroyTexture(it->second);
+    if (impl_->spare_picture) SDL_DestroyTexture(impl_->spare_picture);
+    impl_->spare_picture = it->second;
     impl_->pictures.erase(it);
     impl_->free_outlines();
     sprites_.remove(spr);

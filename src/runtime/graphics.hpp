@@ -161,10 +161,13 @@ class Graphics {
     void draw_surface_ext(int id, double x, double y, double xscale, double yscale, Rgb blend,
                           double alpha);
 
-    // Copies the room layer as drawn so far in this frame into a new one-frame sprite of the
-    // display surface's size (origin 0, 0), named "__room_picture_" and its number. Returns
-    // its number, or kNone. It has no white silhouette: the white tint leaves it as it is.
-    SpriteId sprite_from_room_layer();
+    // Copies the room layer as drawn so far in this frame (between frames: as last drawn) into
+    // a new one-frame sprite of the display surface's size (origin 0, 0), named
+    // "__room_picture_" and its number. Returns its number, or kNone when it cannot be made
+    // (no room layer drawn yet, or the renderer fails), with the reason in `why` when given;
+    // nothing is printed, so the caller chooses how often to tell. It has no white silhouette:
+    // the white tint leaves it as it is.
+    SpriteId sprite_from_room_layer(std::string* why = nullptr);
     // Frees a sprite made at run time; file sprites are left alone.
     void sprite_delete(SpriteId spr);
 

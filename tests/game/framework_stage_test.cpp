@@ -438,6 +438,7 @@ TEST(StageSetUp, EscapeInARoomInitRoomPausesOrLeavesButNeverBoth) {
         s.h->hold(rt::vk::kEscape);
         s.h->step();
         EXPECT_EQ(s.world().any(game::kFadeOut), c.leaves) << "cleared " << c.cleared;
+        EXPECT_EQ(s.world().any(game::kPause), !c.leaves) << "cleared " << c.cleared;
     }
 }
 

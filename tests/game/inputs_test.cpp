@@ -26,7 +26,7 @@ struct InputsFixture : ::testing::Test {
 
     void SetUp() override {
         game::register_inputs_kinds(kinds);
-        kinds.add<PauseScreenStub>(game::kPauseScreen, "pause_screen", rt::kNone);
+        kinds.add<PauseScreenStub>(game::kPause, "pause", rt::kNone);
         std::string err;
         ASSERT_TRUE(kinds.finalise(err)) << err;
         h = std::make_unique<rt::Headless>(kinds, sprites, 360, 202, false);
@@ -244,23 +244,37 @@ TEST_F(InputsAny, AnyKeyCountsButPadButtonsOnlyWhenTheyAreControls) {
 
 using InputsPause = InputsFixture;
 
-TEST_F(InputsPause, PauseKeyAndButtonAndAnOwedPauseAnsweredOnce) {
+TEST_F(InputsPause, APauseNeedsAFreshPressAndAnOwedOneIsAnsweredOnce) {
     plug(0);
-    EXPECT_FALSE(game::input_pause(world()));
-    h->hold(rt::vk::kEscape);
-    EXPECT_TRUE(game::input_pause(world()));
-    let_go(rt::vk::kEscape);
-    input().sim_pad_button(0, rt::gp::kStart, true);
-    EXPECT_TRUE(game::input_pause(world()));
-    input().sim_pad_button(0, rt::gp::kStart, false);
-
-    gs.stage.activate_pause = 1;
-    EXPECT_TRUE(game::pause_requested(world()));
-    EXPECT_TRUE(game::pause_requested(world())) << "asking does not answer";
-    EXPECT_TRUE(game::input_pause(world()));
-    EXPECT_EQ(gs.stage.activate_pause, 0);
-    EXPECT_FALSE(game::input_pause(world()));
-    EXPECT_FALSE(game::pause_requested(world()));
+    // One ask of the game control a frame, in this order.
+    struct Ask {
+        const char* what;
+        bool key, button, owed;
+        bool want;
+    } asks[] = {
+        {"nothing held", false, false, false, false},
+        {"key pressed", true, false, false, true},
+        {"key still held", true, false, false, false},
+        {"key let go", false, false, false, false},
+        {"key pressed again", true, false, false, true},
+        {"key let go", false, false, false, false},
+        {"button pressed", false, true, false, true},
+        {"button still held", false, true, false, false},
+        {"button held, a pad lost", false, true, true, true},
+        {"button still held, answered", false, true, false, false},
+        {"let go, a pad lost", false, false, true, true},
+        {"answered", false, false, false, false},
+    };
+    for (const Ask& a : asks) {
+        a.key ? h->hold(rt::vk::kEscape) : h->release(rt::vk::kEscape);
+        input().sim_pad_button(0, rt::gp::kStart, a.button);
+        if (a.owed) gs.stage.activate_pause = 1;
+        EXPECT_EQ(game::pause_requested(world()), a.want) << a.what;
+        EXPECT_EQ(game::pause_requested(world()), a.want) << a.what << ": asking again";
+        EXPECT_EQ(game::input_pause(world()), a.want) << a.what;
+        EXPECT_EQ(gs.stage.activate_pause, 0) << a.what;
+        input().begin_frame();
+    }
 }
 
 using InputsHotPlug = InputsFixture;
@@ -305,7 +319,7 @@ TEST_F(InputsHotPlug, PadsAreFollowedDuringAPauseWhichOwesNoNewPause) {
     plug(0);
     plug(1);
     // The pause deactivates everything but itself and the watcher.
-    rt::Instance* pause = world().create(game::kPauseScreen, 0, 0);
+    rt::Instance* pause = world().create(game::kPause, 0, 0);
     world().deactivate_all(pause);
     world().activate_kind(game::kJoypadController);
 

@@ -12,6 +12,7 @@
 #include "game/framework/sound.hpp"
 #include "game/framework/stage_end.hpp"
 #include "game/framework/state.hpp"
+#include "game/frontend/pause.hpp"
 #include "game/frontend/standin_screens.hpp"
 #include "game/kinds.hpp"
 #include "support/files.hpp"
@@ -757,14 +758,12 @@ TEST(MenuActions, SubScreensAreHandedTheMenuAndRowTheyCameFrom) {
 TEST(MenuActions, ResumeEndsThePause) {
     MenuWorld w;
     rt::Instance* other = w.world().create(game::kFadeIn, 0, 0);
-    w.world().create(game::kPauseScreen, 0, 0);
-    game::Menu* m = w.open(game::kPauseMenu, game::MENU_TYPE_PAUSE, 0);
-    w.world().deactivate_all(m);
+    ASSERT_TRUE(game::start_pause(w.world()));
     w.gs().opt.opt_gamespeed = 5;
     w.g.step();
     w.tap(Control::kSelect);  // RESUME
     EXPECT_FALSE(w.world().any(game::kPauseMenu));
-    EXPECT_FALSE(w.world().any(game::kPauseScreen));
+    EXPECT_FALSE(w.world().any(game::kPause));
     EXPECT_TRUE(other->active());
     EXPECT_EQ(w.world().room_speed, 45);
 }

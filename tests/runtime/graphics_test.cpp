@@ -470,6 +470,9 @@ TEST_F(GraphicsTest, SurfaceTargetUsesItsOwnPixels) {
 
 TEST_F(GraphicsTest, RoomPictureCopiesTheRoomLayer) {
     const SpriteId file_sprite = add_fixture(7, 0, 0);
+    std::string why;
+    EXPECT_EQ(gfx_->sprite_from_room_layer(&why), kNone) << "nothing drawn yet";
+    EXPECT_FALSE(why.empty());
     gfx_->begin_room(View{}, kBack);
     gfx_->set_colour(Rgb{255, 0, 0});
     gfx_->draw_rectangle(3, 3, 3, 3, false);
@@ -492,6 +495,20 @@ TEST_F(GraphicsTest, RoomPictureCopiesTheRoomLayer) {
 
     gfx_->sprite_delete(pic);
     EXPECT_EQ(sprites_.get(pic), nullptr);
+
+    // The next picture holds the layer as drawn now, nothing of the one freed before it.
+    gfx_->begin_room(View{}, kBack);
+    gfx_->set_colour(Rgb{0, 255, 0});
+    gfx_->draw_rectangle(5, 5, 5, 5, false);
+    const SpriteId next = gfx_->sprite_from_room_layer();
+    ASSERT_NE(next, kNone);
+    gfx_->begin_room(View{}, Rgb{0, 0, 0});
+    gfx_->draw_sprite(next, 0, 100, 50);
+    finish();
+    EXPECT_EQ(at(105, 55), kGreen);
+    EXPECT_EQ(at(103, 53), kBg);
+    gfx_->sprite_delete(next);
+
     gfx_->sprite_delete(file_sprite);  // file sprites stay
     EXPECT_NE(sprites_.get(file_sprite), nullptr);
 }

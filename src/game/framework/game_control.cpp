@@ -10,8 +10,8 @@
 #include "game/framework/save_files.hpp"
 #include "game/framework/sound.hpp"
 #include "game/framework/stage_end.hpp"
-#include "game/framework/standins.hpp"
 #include "game/framework/state.hpp"
+#include "game/frontend/pause.hpp"
 #include "game/kind_table.hpp"
 #include "game/kinds.hpp"
 #include "game/stage/platforms.hpp"
@@ -159,11 +159,8 @@ void GameControl::on_step() {
     }
     // Ticker.
     in_game_messages(w);
-    // Pause ends this frame's work.
-    if (st.level_cleared == 0 && input_pause(w)) {
-        standin::start_pause(w);
-        return;
-    }
+    // A pause that begins ends this frame's work.
+    if (st.level_cleared == 0 && input_pause(w) && start_pause(w)) return;
     // Test keys (test builds only).
     if (gs.sw.is_test && test_keys(w, *this)) return;
     // The clear.

@@ -24,6 +24,15 @@ bool menu_key(rt::World& world, int code) {
     return key(world, code) && !any_keys_defined_as(world, code);
 }
 
+// The pause sources held in this frame: the pause key, the active pad's pause button and, in
+// store builds, the open store overlay.
+bool pause_held(rt::World& world) {
+    const GameState& gs = state(world);
+    return key(world, gs.opt.opt_key_pause) ||
+           input_joypad(world, static_cast<int>(gs.opt.opt_joy_pause)) ||
+           (gs.sw.dist_steam && world.achievements().overlay_open());
+}
+
 // The stick's angle in degrees counterclockwise from right (up is 90), in [0, 360].
 double stick_angle(double h, double v) {
     double a = std::atan2(-v, h) * 180.0 / std::numbers::pi;
@@ -106,16 +115,16 @@ bool input_any(rt::World& world) {
 }
 
 bool pause_requested(rt::World& world) {
-    GameState& gs = state(world);
-    return key(world, gs.opt.opt_key_pause) ||
-           input_joypad(world, static_cast<int>(gs.opt.opt_joy_pause)) ||
-           (gs.sw.dist_steam && world.achievements().overlay_open()) ||
-           gs.stage.activate_pause != 0;
+    const GameState& gs = state(world);
+    if (world.any(kFadeOut)) return false;
+    return (pause_held(world) && !gs.input.pause_was_held) || gs.stage.activate_pause != 0;
 }
 
 bool input_pause(rt::World& world) {
     const bool asked = pause_requested(world);
-    state(world).stage.activate_pause = 0;
+    GameState& gs = state(world);
+    gs.input.pause_was_held = pause_held(world);
+    gs.stage.activate_pause = 0;
     return asked;
 }
 
@@ -149,7 +158,7 @@ void joypad_lost(rt::World& world, int slot) {
     GameState& gs = state(world);
     if (slot != gs.input.joy_pad) return;
     // While paused the player is already at the pause screen: resuming owes no new pause.
-    if (!world.any(kPauseScreen)) gs.stage.activate_pause = 1;
+    if (!world.any(kPause)) gs.stage.activate_pause = 1;
     gs.input.joy_pad = -1;
     for (int s = 0; s < rt::gp::kSlots; ++s) {
         if (world.input().pad_connected(s)) {

@@ -22,6 +22,9 @@ namespace game {
 
 struct InputState {
     int joy_pad = -1;  // the gamepad slot in use, -1 none
+    // The pause key, button or overlay was held when the game control last asked for a pause:
+    // a pause needs them let go and pressed again.
+    bool pause_was_held = false;
 };
 
 // Sector half-width of a stick direction, in degrees either side of it (bounds excluded).
@@ -58,12 +61,14 @@ bool input_any_control(rt::World& world);
 // count only through the bound jump and fire buttons, the d-pad and the stick.
 bool input_any(rt::World& world);
 
-// Whether a pause is asked for this frame: the pause key, the bound pause button of the
-// active pad, (store builds only) the open store overlay, or a pause owed for a lost pad.
-// Changes nothing, so it may be asked any number of times a frame.
+// Whether the game control takes up a pause this frame: the pause key, the bound pause
+// button of the active pad or (store builds only) the store overlay pressed anew since it last
+// asked, or a pause owed for a lost pad; never once a fade to another room has begun (the
+// player has chosen to leave). Changes nothing, so it may be asked any number of times a frame.
 bool pause_requested(rt::World& world);
-// As pause_requested, and a pause owed for a lost pad is answered: it is then cleared, so
-// it makes this true once. Only the game control takes up pauses through it.
+// As pause_requested, and the answer is taken: the sources' hold is remembered for the next
+// press and a pause owed for a lost pad is cleared, so it makes this true once. Only the game
+// control takes up pauses through it.
 bool input_pause(rt::World& world);
 
 // Whether pad control `button` (an rt::gp code) is held on the active pad; false without one.

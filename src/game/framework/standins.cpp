@@ -20,12 +20,10 @@ void popup_init_clear(rt::World& world) {
 void popup_init_gameover(rt::World& world) {
     state(world).stage.showLives = 0;
 }
-void start_pause(rt::World&) {}
 
 void register_kinds(rt::KindRegistry& kinds) {
     bind<Marker>(kinds, kPlayerStart);
     bind<Marker>(kinds, kPlayerStartLeft);
-    bind<Marker>(kinds, kPauseScreen);
     bind<Marker>(kinds, kMobileControls);
 }
 

@@ -18,11 +18,8 @@ void popup_init_start(rt::World& world);
 void popup_init_clear(rt::World& world);
 void popup_init_gameover(rt::World& world);
 
-// Pause screen: not built yet, so a pause request is not taken up.
-void start_pause(rt::World& world);
-
-// Marker kinds the stage life cycle creates or looks for: the start points, the pause screen,
-// the touch controls.
+// Marker kinds the stage life cycle creates or looks for: the start points, the touch
+// controls.
 void register_kinds(rt::KindRegistry& kinds);
 
 }  // namespace game::standin

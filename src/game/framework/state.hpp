@@ -177,6 +177,7 @@ struct GameState {
     double screenshake = 0, screenshakemax = 2, screenshakespd = 0.1;
     rt::SpriteId pause_screenshot = rt::kNone;
     double pause_xscale = 0, pause_yscale = 0;
+    bool pause_picture_failed = false;  // a pause picture could not be made (said once a run)
     double unlock_mission_animation = -1;
     // Demo levels by number 1 to 4: their mission and stage; the one being played.
     std::array<int, 5> demo_m{0, 1, 2, 1, 3}, demo_s{0, 1, 1, 3, 3};

@@ -9,6 +9,7 @@
 #include "game/framework/stage_end.hpp"
 #include "game/framework/state.hpp"
 #include "game/frontend/menu.hpp"
+#include "game/frontend/pause.hpp"
 #include "game/frontend/standin_screens.hpp"
 
 namespace game {

@@ -1,7 +1,6 @@
 #include "game/frontend/standin_screens.hpp"
 
 #include "game/framework/inputs.hpp"
-#include "game/framework/stage_setup.hpp"
 #include "game/framework/state.hpp"
 #include "game/framework/text.hpp"
 #include "game/framework/util.hpp"
@@ -9,7 +8,6 @@
 #include "game/frontend/stars.hpp"
 #include "game/kind_table.hpp"
 #include "game/kinds.hpp"
-#include "game/player/player.hpp"
 
 namespace game {
 
@@ -57,16 +55,6 @@ void hand_back_to_menu(SubScreen& screen) {
         auto* m = static_cast<Menu*>(i);
         m->fadein = m->men_speed;
     }
-}
-
-void pause_end(rt::World& world) {
-    // Everything first, so that a pause screen or menu left deactivated is found too.
-    world.activate_all();
-    for (rt::Instance* i : world.all(kPauseMenu)) world.destroy(i);
-    for (rt::Instance* i : world.all(kPauseScreen)) world.destroy(i);
-    for (rt::Instance* i : world.all(kPlayer))
-        if (auto* p = dynamic_cast<Player*>(i)) p->body.jumppress = true;
-    game_implement_options(world);
 }
 
 void DevMenuControl::on_create() {

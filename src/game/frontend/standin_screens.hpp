@@ -1,8 +1,7 @@
 // Stand-ins of the front end's screens that are not built yet, each in its smallest honest form:
 // the show-controls, how-to-play and define-controls screens (each shows its name and hands back
-// to the menu and row it was opened from on the first press after a release), the end of the
-// pause, and the development front-end room's set-up, which opens the title menu as the title
-// will.
+// to the menu and row it was opened from on the first press after a release) and the development
+// front-end room's set-up, which opens the title menu as the title will.
 #pragma once
 
 #include <string>
@@ -31,10 +30,6 @@ class SubScreen : public rt::Instance {
 // Makes a new title menu on menu_done and menu_done_option, fading in with input taken, and
 // removes the screen.
 void hand_back_to_menu(SubScreen& screen);
-
-// Ends the pause: removes the pause screen and the pause's menu, puts every instance back in
-// play, keeps the held jump from making the player jump, and applies the game speed again.
-void pause_end(rt::World& world);
 
 // The development front-end room's set-up: the per-room set-up, then the title menu, on the
 // menu the title would open (a menu to skip to, or the first-start language menu while no
