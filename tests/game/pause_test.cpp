@@ -367,6 +367,36 @@ TEST(Pause, ResumingWithKeysHeldNeitherJumpsNorPausesAgain) {
     EXPECT_TRUE(s.paused()) << "a fresh press pauses";
 }
 
+TEST(Pause, RestartingFromThePauseNeedsAFreshPressToPauseTheNewStage) {
+    struct Case {
+        const char* what;
+        bool held_through;  // Escape kept down from the pause into the new stage
+    } cases[] = {{"pressed on the new stage's first frame", false},
+                 {"held into the new stage", true}};
+    for (const Case& c : cases) {
+        PauseStage s(false);
+        s.pause();
+        ASSERT_TRUE(s.paused()) << c.what;
+        s.tap(static_cast<int>(s.gs.opt.opt_key_down));
+        if (c.held_through) s.g.headless().hold(rt::vk::kEscape);
+        s.resume();  // the jump key chooses RESTART STAGE
+        int frames = 0;
+        while (s.paused() && frames < 60) {
+            s.g.step();
+            ++frames;
+        }
+        ASSERT_FALSE(s.paused()) << c.what << ": the room changed";
+        if (c.held_through) {
+            s.g.step(10);
+            EXPECT_FALSE(s.paused()) << c.what;
+            s.g.headless().release(rt::vk::kEscape);
+            s.g.step();
+        }
+        s.pause();
+        EXPECT_TRUE(s.paused()) << c.what;
+    }
+}
+
 TEST(Pause, NoPauseOnceTheStageIsClearedOrALeavingFadeBegan) {
     struct Case {
         const char* what;

@@ -24,15 +24,6 @@ bool menu_key(rt::World& world, int code) {
     return key(world, code) && !any_keys_defined_as(world, code);
 }
 
-// The pause sources held in this frame: the pause key, the active pad's pause button and, in
-// store builds, the open store overlay.
-bool pause_held(rt::World& world) {
-    const GameState& gs = state(world);
-    return key(world, gs.opt.opt_key_pause) ||
-           input_joypad(world, static_cast<int>(gs.opt.opt_joy_pause)) ||
-           (gs.sw.dist_steam && world.achievements().overlay_open());
-}
-
 // The stick's angle in degrees counterclockwise from right (up is 90), in [0, 360].
 double stick_angle(double h, double v) {
     double a = std::atan2(-v, h) * 180.0 / std::numbers::pi;
@@ -112,6 +103,13 @@ bool input_any_control(rt::World& world) {
 
 bool input_any(rt::World& world) {
     return world.input().any_key_held() || input_any_control(world);
+}
+
+bool pause_held(rt::World& world) {
+    const GameState& gs = state(world);
+    return key(world, gs.opt.opt_key_pause) ||
+           input_joypad(world, static_cast<int>(gs.opt.opt_joy_pause)) ||
+           (gs.sw.dist_steam && world.achievements().overlay_open());
 }
 
 bool pause_requested(rt::World& world) {

@@ -61,6 +61,9 @@ bool input_any_control(rt::World& world);
 // count only through the bound jump and fire buttons, the d-pad and the stick.
 bool input_any(rt::World& world);
 
+// Whether a pause source is held in this frame: the pause key, the bound pause button of the
+// active pad or (store builds only) the open store overlay.
+bool pause_held(rt::World& world);
 // Whether the game control takes up a pause this frame: the pause key, the bound pause
 // button of the active pad or (store builds only) the store overlay pressed anew since it last
 // asked, or a pause owed for a lost pad; never once a fade to another room has begun (the

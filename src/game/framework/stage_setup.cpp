@@ -111,6 +111,9 @@ void init_level(rt::World& world, rt::Instance& control) {
     st.stars = 5;
     st.hits_taken = 0;
     st.activate_pause = 0;
+    // A pause key held into the stage (or left down from a pause on the stage before) pauses
+    // only once pressed anew.
+    gs.input.pause_was_held = pause_held(world);
     every_room_init(world);
     control.depth = kControlDepth;
     st.play_in_veh = st.showLives = 0;
