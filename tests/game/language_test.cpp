@@ -389,6 +389,46 @@ TEST(Language, DamagedTablesReportEachFaultAndKeepTheirCounts) {
          [](auto& j) { j["unknown_stage"] = "PWY WYR BETH"; },
          [](const TextTables&, const TextTables& cy) { return cy.unknown_stage == "PWY WYR BETH"; },
          "welsh.json: unknown_stage: -: the banner with it is 404 px"},
+        {"sender name too long", game::kEnglishTextFile,
+         [](auto& j) { j["sender_names"][0] = "MAXIMILIANO"; },
+         [](const TextTables& en, const TextTables&) {
+             return en.sender_names[0] == "MAXIMILIANO";
+         },
+         "english.json: sender_names: 0: the name is 11 characters, over 10"},
+        {"sender marker out of place", game::kWelshTextFile,
+         [](auto& j) { j["sender_names"][5] = "SIÂN*ELEN"; },
+         [](const TextTables&, const TextTables& cy) { return cy.sender_names.size() == 383; },
+         "welsh.json: sender_names: 5: not a sender name"},
+        {"sender name's letter an icon", game::kWelshTextFile,
+         [](auto& j) { j["sender_names"][6] = "rHYS"; },
+         [](const TextTables&, const TextTables&) { return true; },
+         "welsh.json: sender_names: 6: lower-case 'r' draws an icon"},
+        {"Welsh sender names missing", game::kWelshTextFile,
+         [](auto& j) {
+             for (int i = 0; i < 5; ++i) j["sender_names"].erase(j["sender_names"].size() - 1);
+         },
+         [](const TextTables& en, const TextTables& cy) {
+             return cy.sender_names.size() == 383 && cy.sender_names[382] == en.sender_names[382];
+         },
+         "welsh.json: sender_names: 382: missing"},
+        {"special senders in Welsh", game::kWelshTextFile,
+         [](auto& j) { j["special_senders"] = {"MALI@Y-FFERM"}; },
+         [](const TextTables&, const TextTables& cy) { return cy.special_senders.empty(); },
+         "welsh.json: special_senders: -: only the English file has special senders"},
+        {"own message without a place", game::kEnglishTextFile,
+         [](auto& j) { j["special_senders"][4] = "HATTIE|WATER MY FERNS_"; },
+         [](const TextTables& en, const TextTables&) { return en.special_senders.size() == 22; },
+         "english.json: special_senders: 4: not a special sender"},
+        {"own message too long", game::kEnglishTextFile,
+         [](auto& j) {
+             j["special_senders"][5] = "BORIS@NIGHT-SHIFT|COFFEE IS ON ME AND THE CREW";
+         },
+         [](const TextTables&, const TextTables&) { return true; },
+         "english.json: special_senders: 5: own message: 28 characters, over 19"},
+        {"own place too wide", game::kEnglishTextFile,
+         [](auto& j) { j["special_senders"][16] = "AUGUSTIN@" + std::string(40, 'M'); },
+         [](const TextTables&, const TextTables&) { return true; },
+         "english.json: special_senders: 16: the sender line is"},
         {"no tables at all", game::kWelshTextFile,
          [](auto& j) {
              j = nlohmann::json{{"keys", j["keys"]}};

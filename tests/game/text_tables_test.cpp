@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -194,3 +195,93 @@ TEST(TextTables, ALanguageChangeShowsAtTheNextFill) {
 }
 
 }  // namespace
+
+// The popup's sender names per language: the name list, and in English the special senders
+// after it. Each entry is taken apart by its markers the way the popup reads them, and what the
+// popup then shows is checked: a given name of capitals, at most 10 characters, every character
+// one the popup fonts draw, no name twice.
+TEST(TextTables, SenderNamesByLanguage) {
+    struct Forms {
+        int given = 0, starred = 0, handles = 0;
+        int special_handles = 0, placed = 0, own_messages = 0, own_initials = 0;
+        bool operator==(const Forms&) const = default;
+    };
+    struct Case {
+        double language;
+        int count;
+        Forms names, specials;
+    };
+    const Case cases[] = {
+        {1, 405, {371, 10, 2}, {1, 0, 0, 4, 17, 12, 3}},
+        {2, 383, {371, 10, 2}, {}},
+        {0, 405, {371, 10, 2}, {1, 0, 0, 4, 17, 12, 3}},
+    };
+    const std::string icons = "efghijklno";
+    const std::u32string letters = U"ABCDEFGHIJKLMNOPQRSTUVWXYZÎÊÔÂÏÌÒ";
+    auto is_given = [&](const std::string& t) {
+        const std::u32string cs = game::utf8_chars(t);
+        if (cs.empty() || cs.front() == U'-' || cs.back() == U'-') return false;
+        for (char32_t c : cs)
+            if (c != U'-' && letters.find(c) == std::u32string::npos) return false;
+        return t.find("--") == std::string::npos;
+    };
+    for (const Case& c : cases) {
+        Loaded g(c.language);
+        std::vector<std::string> name(3, "LEFT OVER");
+        int n = -1;
+        game::set_sender_names(g.gs, name, n);
+        ASSERT_EQ(n, c.count) << c.language;
+        Forms got[2];
+        std::set<std::string> seen;
+        for (int i = 0; i < n; ++i) {
+            const std::string& e = name[static_cast<size_t>(i)];
+            const bool special = i >= 383;
+            Forms& f = got[special ? 1 : 0];
+            std::string head = e.substr(0, e.find('|'));
+            const std::string message = head.size() < e.size() ? e.substr(head.size() + 1) : "";
+            std::string place;
+            if (head.find('@') != std::string::npos) {
+                place = head.substr(head.find('@') + 1);
+                head.resize(head.find('@'));
+                ++f.placed;
+                if (!message.empty()) ++f.own_messages;
+                if (head.size() > 2 && head[head.size() - 2] == '.') {
+                    ++f.own_initials;
+                    EXPECT_NE(std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ").find(head.back()),
+                              std::string::npos)
+                        << e;
+                    head.resize(head.size() - 2);
+                }
+                EXPECT_TRUE(is_given(head)) << e;
+                EXPECT_FALSE(place.empty()) << e;
+                EXPECT_EQ(place.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-}"),
+                          std::string::npos)
+                    << e;
+            } else {
+                EXPECT_TRUE(message.empty()) << e << ": an own message needs an own place";
+                const bool starred = !head.empty() && head.back() == '*';
+                if (starred) head.pop_back();
+                const bool handle = head.size() > 2 && head.front() == head.back() &&
+                                    icons.find(head.front()) != std::string::npos;
+                const std::string inner = handle ? head.substr(1, head.size() - 2) : head;
+                EXPECT_TRUE(is_given(inner)) << e;
+                if (handle) {
+                    ++(starred ? f.special_handles : f.handles);
+                } else {
+                    ++(starred ? f.starred : f.given);
+                }
+            }
+            EXPECT_LE(game::text_length(head), 10) << e;
+            EXPECT_TRUE(seen.insert(head).second) << e << ": given twice";
+            // An own message is a start message: capitals and the messages' icons.
+            for (char32_t ch : game::utf8_chars(message))
+                EXPECT_NE(
+                    std::u32string(U" ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789',-._?efghino").find(ch),
+                    std::u32string::npos)
+                    << e;
+        }
+        EXPECT_EQ(got[0], c.names) << c.language;
+        EXPECT_EQ(got[1], c.specials) << c.language;
+        EXPECT_EQ(name.size(), std::max<size_t>(3, static_cast<size_t>(c.count)));
+    }
+}

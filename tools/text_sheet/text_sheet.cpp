@@ -6,8 +6,8 @@
 // and in Welsh, drawn in the full font as the controls screens draw them; interface_texts.png
 // and interface_texts_2x.png: every interface text key in English and in Welsh, labelled, in the
 // look its screen draws it with; text_looks.png and text_looks_3x.png: every text look once on
-// the 360x202 screen; tables_LANGUAGE_stories, _missions and _popups (1x and 2x): every table
-// entry of the language in its screen's look and place on a strip of the 360-px screen, the
+// the 360x202 screen; tables_LANGUAGE_stories, _missions, _popups and _senders (1x and 2x): every
+// table entry of the language in its screen's look and place on a strip of the 360-px screen, the
 // screen's edges and the line's limit marked.
 #include <algorithm>
 #include <cstdio>
@@ -515,6 +515,31 @@ int main(int argc, char** argv) {
         for (int i = 0; i < m; ++i)
             popup_row(std::to_string(i), "MAXIMILIAN.A@" + msg[static_cast<size_t>(i)]);
         ok = page(heading + " POPUPS", rows, "tables_" + name + "_popups.png") && ok;
+
+        // The senders: every name as its sender line shows it, with an initial and the longest
+        // place where it takes them, and under a special sender its own message.
+        rows.clear();
+        std::string longest;
+        for (int i = 0; i < m; ++i)
+            if (game::text_length(msg[static_cast<size_t>(i)]) > game::text_length(longest))
+                longest = msg[static_cast<size_t>(i)];
+        std::vector<std::string> senders;
+        int n = 0;
+        game::set_sender_names(shown, senders, n);
+        title_row("SENDER NAMES");
+        for (int i = 0; i < n; ++i) {
+            std::string line = senders[static_cast<size_t>(i)], own;
+            if (const size_t bar = line.find('|'); bar != std::string::npos) {
+                own = line.substr(bar + 1);
+                line.resize(bar);
+            }
+            if (line.find_first_of(".*@") == std::string::npos) line += ".A";
+            if (line.find('@') == std::string::npos) line += "@" + longest;
+            if (const size_t star = line.find('*'); star != std::string::npos) line.erase(star, 1);
+            popup_row(std::to_string(i), line);
+            if (!own.empty()) popup_row("OWN", "c" + own + "d");
+        }
+        ok = page(heading + " SENDERS", rows, "tables_" + name + "_senders.png") && ok;
     }
     return ok ? 0 : 1;
 }

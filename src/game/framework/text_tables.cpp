@@ -42,6 +42,29 @@ constexpr char kSkillTitle = '~';
 constexpr char kSkillCodes[kSkillCount] = {'!', '#', ':'};
 constexpr std::string_view kSkillMarker = " ]";
 constexpr char kLocationJoiner = '}';
+// Sender names: the icon cells a handle may be framed by (each draws in both popup fonts), and
+// the markers the popup reads in a name.
+constexpr std::string_view kHandleIcons = "efghijklno";
+constexpr char kNoInitialMark = '*';
+constexpr char kInitialMark = '.';
+constexpr char kPlaceMark = '@';
+constexpr char kOwnMessageMark = '|';
+constexpr SenderForms kEnglishSenders{.given = 371,
+                                      .starred = 10,
+                                      .handles = 2,
+                                      .special_handles = 4,
+                                      .placed = 17,
+                                      .own_messages = 12,
+                                      .own_initials = 3,
+                                      .special_given = 1};
+constexpr SenderForms kWelshSenders{.given = 371,
+                                    .starred = 10,
+                                    .handles = 2,
+                                    .special_handles = 0,
+                                    .placed = 0,
+                                    .own_messages = 0,
+                                    .own_initials = 0,
+                                    .special_given = 0};
 
 // Briefing lines left empty, by mission and line.
 constexpr std::array<std::array<bool, kBriefingLines>, kMissionCount> kEnglishBriefingGaps{{
@@ -84,6 +107,7 @@ constexpr TableShape kEnglishShape{
     .clear_max = 18,
     .location_count = 22,
     .location_max = 20,
+    .senders = kEnglishSenders,
     .skill_lines = {3, 2, 3, 3},
     .skill_help_count = 20,
 };
@@ -110,6 +134,7 @@ constexpr TableShape kWelshShape{
     .clear_max = 25,
     .location_count = 22,
     .location_max = 21,
+    .senders = kWelshSenders,
     .skill_lines = {2, 2, 3, 3},
     .skill_help_count = 19,
 };
@@ -351,6 +376,188 @@ void copy_lines(const std::vector<std::string>& from, std::vector<std::string>& 
     }
 }
 
+// --- Sender names -------------------------------------------------------------------------
+
+// A given name: capitals (accented ones too), a hyphen only between two letters.
+bool is_given_name(std::string_view text) {
+    const std::u32string cs = utf8_chars(text);
+    if (cs.empty()) return false;
+    for (size_t i = 0; i < cs.size(); ++i) {
+        const char32_t c = cs[i];
+        if (c == U'-') {
+            if (i == 0 || i + 1 == cs.size() || cs[i + 1] == U'-') return false;
+        } else if (!(c >= U'A' && c <= U'Z') &&
+                   kAccentedCapitals.find(c) == std::u32string_view::npos) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A handle: a given name between two of the same icon cell.
+bool is_handle(std::string_view text) {
+    return text.size() >= 3 && text.front() == text.back() &&
+           kHandleIcons.find(text.front()) != std::string_view::npos &&
+           is_given_name(text.substr(1, text.size() - 2));
+}
+
+// A place of a special sender: capitals, digits and the joiners, no marker, no space.
+bool is_place(std::string_view text) {
+    if (text.empty()) return false;
+    for (char c : text)
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == kLocationJoiner))
+            return false;
+    return true;
+}
+
+enum class SenderForm { kGiven, kStarred, kHandle, kStarredHandle, kPlaced, kBroken };
+
+// A sender name taken apart by its markers.
+struct SenderParts {
+    SenderForm form = SenderForm::kBroken;
+    std::string name;     // before any marker, as the line shows it
+    std::string shown;    // the sender line the entry shows by itself ("NAME.X@PLACE"), or empty
+    std::string message;  // after "|"
+    bool own_initial = false, own_message = false;
+};
+
+SenderParts sender_parts(const std::string& entry) {
+    SenderParts p;
+    std::string head = entry;
+    const size_t bar = entry.find(kOwnMessageMark);
+    if (bar != std::string::npos) {
+        p.own_message = true;
+        p.message = entry.substr(bar + 1);
+        head = entry.substr(0, bar);
+        if (p.message.empty() || p.message.find_first_of("*.@|") != std::string::npos) return p;
+    }
+    const size_t at = head.find(kPlaceMark);
+    if (at != std::string::npos) {
+        const std::string place = head.substr(at + 1);
+        std::string name = head.substr(0, at);
+        std::string initial;
+        if (name.size() >= 2 && name[name.size() - 2] == kInitialMark) {
+            initial = name.substr(name.size() - 2);
+            p.own_initial = true;
+            name.resize(name.size() - 2);
+            if (initial[1] < 'A' || initial[1] > 'Z') return p;
+        }
+        if (!is_given_name(name) || !is_place(place)) return p;
+        p.form = SenderForm::kPlaced;
+        p.name = name;
+        p.shown = name + initial + kPlaceMark + place;
+        return p;
+    }
+    if (p.own_message) return p;  // an own message needs an own place
+    const bool starred = !head.empty() && head.back() == kNoInitialMark;
+    if (starred) head.pop_back();
+    p.name = head;
+    if (is_given_name(head)) p.form = starred ? SenderForm::kStarred : SenderForm::kGiven;
+    if (is_handle(head)) p.form = starred ? SenderForm::kStarredHandle : SenderForm::kHandle;
+    return p;
+}
+
+// Checks a list of sender names: each entry's cells, form, length and width, then the number of
+// each form against `want` (`special` for the special senders' forms).
+void check_senders(std::string_view file, const char* table, const TableEntries& entries,
+                   const SenderForms& want, bool special, const TableShape& shape,
+                   std::vector<std::string>& problems) {
+    const int band_room = kPopupBand - kPopupRight - kPopupLineX;
+    SenderForms got{};
+    const char* forms = special ? "a special sender (iHANDLEi*, NAME@PLACE, NAME.X@PLACE, each "
+                                  "of these two with |MESSAGE, or NAME)"
+                                : "a sender name (NAME, NAME* or iHANDLEi)";
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (!entries[i]) continue;
+        const std::string& e = *entries[i];
+        const std::string index = std::to_string(i);
+        if (e.empty()) {
+            add(problems, file, table, index, "empty");
+            continue;
+        }
+        const CellRule rule{false, kHandleIcons, "|}", false};
+        check_cells(e, rule,
+                    [&](const std::string& why) { add(problems, file, table, index, why); });
+        const SenderParts p = sender_parts(e);
+        const bool allowed =
+            special ? (p.form == SenderForm::kStarredHandle || p.form == SenderForm::kPlaced ||
+                       p.form == SenderForm::kGiven)
+                    : (p.form == SenderForm::kGiven || p.form == SenderForm::kStarred ||
+                       p.form == SenderForm::kHandle);
+        if (!allowed) {
+            add(problems, file, table, index, std::string("not ") + forms);
+            continue;
+        }
+        const int n = text_length(p.name);
+        if (n > kSenderNameMax)
+            add(problems, file, table, index,
+                "the name is " + std::to_string(n) + " characters, over " +
+                    std::to_string(kSenderNameMax));
+        if (!p.shown.empty() && popup_width(p.shown) > band_room)
+            add(problems, file, table, index,
+                "the sender line is " + std::to_string(popup_width(p.shown)) + " px, over the " +
+                    std::to_string(band_room) + " px of the popup's band");
+        if (p.own_message) {
+            check_cells(p.message, CellRule{false, kMessageIcons, {}, false},
+                        [&](const std::string& why) {
+                            add(problems, file, table, index, "own message: " + why);
+                        });
+            const int m = text_length(p.message);
+            if (m > shape.start_max)
+                add(problems, file, table, index,
+                    "own message: " + std::to_string(m) + " characters, over " +
+                        std::to_string(shape.start_max));
+            const int px = popup_width("c" + p.message + "d");
+            if (px > band_room)
+                add(problems, file, table, index,
+                    "own message: " + std::to_string(px) + " px, over the " +
+                        std::to_string(band_room) + " px of the popup's band");
+        }
+        switch (p.form) {
+            case SenderForm::kGiven:
+                ++(special ? got.special_given : got.given);
+                break;
+            case SenderForm::kStarred:
+                ++got.starred;
+                break;
+            case SenderForm::kHandle:
+                ++got.handles;
+                break;
+            case SenderForm::kStarredHandle:
+                ++got.special_handles;
+                break;
+            case SenderForm::kPlaced:
+                ++got.placed;
+                got.own_messages += p.own_message ? 1 : 0;
+                got.own_initials += p.own_initial ? 1 : 0;
+                break;
+            case SenderForm::kBroken:
+                break;
+        }
+    }
+    struct Count {
+        int got, want;
+        const char* what;
+    };
+    const Count counts[] = {
+        {got.given, want.given, "given names"},
+        {got.starred, want.starred, "names ending in \"*\""},
+        {got.handles, want.handles, "handles"},
+        {got.special_handles, want.special_handles, "handles ending in \"*\""},
+        {got.placed, want.placed, "names with their own place"},
+        {got.own_messages, want.own_messages, "names with their own message"},
+        {got.own_initials, want.own_initials, "names with their own initial"},
+        {got.special_given, want.special_given, "given names"},
+    };
+    // The list checks its own forms only.
+    const size_t first = special ? 3 : 0, last = special ? std::size(counts) : 3;
+    for (size_t k = first; k < last; ++k)
+        if (counts[k].got != counts[k].want)
+            add(problems, file, table, "-",
+                std::to_string(counts[k].got) + " " + counts[k].what + ", not " +
+                    std::to_string(counts[k].want));
+}
+
 const TextTables& tables_in_force(const GameState& gs) {
     return gs.texts.tables_of(gs.opt.opt_language);
 }
@@ -508,6 +715,19 @@ ReadTables read_tables(std::string_view file, const nlohmann::json& j, double la
                 "a space; words are joined by \"-\" or \"}\"");
     }
 
+    // Sender names: the name list in every language, the special senders in English only.
+    out.sender_names = read_list(file, j, "sender_names", shape.senders.names(), problems);
+    check_senders(file, "sender_names", out.sender_names, shape.senders, false, shape, problems);
+    if (shape.senders.specials() > 0) {
+        out.special_senders =
+            read_list(file, j, "special_senders", shape.senders.specials(), problems);
+        check_senders(file, "special_senders", out.special_senders, shape.senders, true, shape,
+                      problems);
+    } else if (j.contains("special_senders")) {
+        add(problems, file, "special_senders", "-",
+            "only the English file has special senders; left out");
+    }
+
     // Skill help: in the panel, in the small font, without its style code.
     out.skill_help = read_list(file, j, "skill_help", shape.skill_help_count, problems);
     // A heading is measured with the skill marker it may carry.
@@ -605,6 +825,9 @@ TextTables merge_tables(std::string_view file, const ReadTables& english, const 
     out.fail_messages = fill(&ReadTables::fail_messages, shape.fail_count, true);
     out.clear_messages = fill(&ReadTables::clear_messages, shape.clear_count, true);
     out.locations = fill(&ReadTables::locations, shape.location_count, true);
+    out.sender_names = fill(&ReadTables::sender_names, shape.senders.names(), true);
+    if (!cy)
+        out.special_senders = fill(&ReadTables::special_senders, shape.senders.specials(), false);
     out.skill_help = fill(&ReadTables::skill_help, shape.skill_help_count, false);
     const ReadTables& own = cy ? *cy : english;
     auto either = [&](const std::optional<std::string>& mine,
@@ -706,6 +929,13 @@ void set_messages_clear(const GameState& gs, std::vector<std::string>& msg, int&
 void set_emailaddresses(const GameState& gs, std::vector<std::string>& locn, int& l) {
     l = 0;
     copy_lines(tables_in_force(gs).locations, locn, l);
+}
+
+void set_sender_names(const GameState& gs, std::vector<std::string>& name, int& n) {
+    const TextTables& t = tables_in_force(gs);
+    n = 0;
+    copy_lines(t.sender_names, name, n);
+    copy_lines(t.special_senders, name, n);
 }
 
 void mission_skill_desc_set(GameState& gs) {

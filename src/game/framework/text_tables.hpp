@@ -1,7 +1,7 @@
 // The longer texts of each language, read from the language files beside the interface texts:
 // the intro story, the end story, the mission names, briefings and boss names, the start,
-// game-over and clear messages of the stage popups, the senders' places, the skill help of
-// mission select, the key and button names and the banner of a room outside the campaign.
+// game-over and clear messages of the stage popups, the senders' names and places, the skill
+// help of mission select, the key and button names and the banner of a room outside the campaign.
 //
 // The screens never read the tables directly: each calls its filler at the moment it needs the
 // lines, and the filler copies the lines of the language in force (2 Welsh, any other value
@@ -39,10 +39,33 @@ struct TextTables {
     std::vector<std::string> story, end_story;
     std::array<MissionText, kMissionCount> missions{};
     std::vector<std::string> start_messages, fail_messages, clear_messages, locations;
+    // The popup senders' names, in the forms SenderForms tells; the special senders are
+    // English only (empty in Welsh).
+    std::vector<std::string> sender_names, special_senders;
     std::vector<std::string> skill_help;
     std::array<std::string, kNamedKeyCount> key_names{};
     std::array<std::string, kNamedButtonCount> button_names{};
     std::string unknown_stage;  // the banner's stage text in a room no mission lists
+};
+
+// How many sender names of each form a language gives. A sender name is one of:
+// - a given name: capitals (the accented ones the fonts draw among them), a hyphen only between
+//   letters, at most 10 characters;
+// - a given name ending in "*", shown without an initial;
+// - a handle: a given name framed by the same icon cell on both sides, at most 10 characters
+//   with its icons;
+// and, among the special senders only:
+// - a handle ending in "*";
+// - a given name with its own place, "NAME@PLACE", or with its own initial as well,
+//   "NAME.X@PLACE", either followed by "|" and the sender's own message (a start message);
+// - a plain given name.
+// The popup adds to a name without "." "*" and "@" an initial, to one without "@" a place, and
+// takes out the "*".
+struct SenderForms {
+    int given, starred, handles;                                             // the name list
+    int special_handles, placed, own_messages, own_initials, special_given;  // special senders
+    int names() const { return given + starred + handles; }
+    int specials() const { return special_handles + placed + special_given; }
 };
 
 // The fixed form of a language's tables: counts, layout, limits (characters) and the fonts the
@@ -59,6 +82,7 @@ struct TableShape {
     int boss_max;
     int start_count, start_max, fail_count, fail_max, clear_count, clear_max;
     int location_count, location_max;
+    SenderForms senders;
     std::array<int, 4> skill_lines;  // description lines under each skill heading and the note
     int skill_help_count;
 };
@@ -71,6 +95,7 @@ struct ReadTables {
     std::array<std::optional<std::string>, kMissionCount> names{}, bosses{};
     std::array<std::array<std::optional<std::string>, kBriefingLines>, kMissionCount> briefings{};
     TableEntries start_messages, fail_messages, clear_messages, locations, skill_help;
+    TableEntries sender_names, special_senders;
     std::array<std::optional<std::string>, kNamedKeyCount> key_names{};
     std::array<std::optional<std::string>, kNamedButtonCount> button_names{};
     std::optional<std::string> unknown_stage;
@@ -115,6 +140,8 @@ void set_messages_fail(const GameState& gs, std::vector<std::string>& msg, int& 
 void set_messages_clear(const GameState& gs, std::vector<std::string>& msg, int& m);
 // The senders' places, from 0.
 void set_emailaddresses(const GameState& gs, std::vector<std::string>& locn, int& l);
+// The senders' names, from 0: the name list, then (in English) the special senders.
+void set_sender_names(const GameState& gs, std::vector<std::string>& name, int& n);
 // The skill help into `text_skills`, counted in `text_skills_c`; the heading of the skill in
 // force (`opt_skill` 0, 1 or 2) ends in " ]", the skill marker.
 void mission_skill_desc_set(GameState& gs);
