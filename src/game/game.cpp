@@ -53,6 +53,7 @@
 #include "game/framework/standins.hpp"
 #include "game/framework/startup.hpp"
 #include "game/framework/state.hpp"
+#include "game/framework/touch_controls.hpp"
 #include "game/framework/util.hpp"
 #include "game/frontend/menu.hpp"
 #include "game/frontend/options.hpp"
@@ -91,6 +92,7 @@ bool register_kinds(rt::KindRegistry& kinds, std::string& error) {
     register_camera_kinds(kinds);
     register_screen_kinds(kinds);
     register_inputs_kinds(kinds);
+    register_touch_kinds(kinds);
     register_sound_kinds(kinds);
     register_util_kinds(kinds);
     register_effect_kinds(kinds);

@@ -1,6 +1,7 @@
 #include "runtime/input.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace rt {
@@ -140,6 +141,12 @@ void Input::begin_frame() {
     pressed_.fill(false);
     released_.fill(false);
     any_pressed_ = false;
+    // Taps that went down and up since the last frame have been seen by one frame now.
+    for (VKey& v : vkeys_) {
+        if (v.release_due) let_go(v);
+        v.fresh = false;
+    }
+    for (TouchPoint& t : touches_) t.fresh = false;
 }
 
 void Input::handle_event(const SDL_Event& e) {
@@ -263,7 +270,8 @@ void Input::release_all() {
     holders_.fill(0);
     injected_.fill(false);
     scan_down_.fill(0);
-    for (VKey& v : vkeys_) v.holding = false;
+    for (VKey& v : vkeys_) v.holding = v.release_due = false;
+    for (Holder& h : key_holders_) h.keys.clear();
 }
 
 bool Input::any_key_pressed() const {
@@ -417,7 +425,35 @@ void Input::set_window_size(double w, double h) {
     window_h_ = h;
 }
 
+bool Input::indirect_touch_device(int64_t touch_id) const {
+    for (const auto& [device, direct] : sim_devices_)
+        if (device == touch_id) return !direct;
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+    const SDL_TouchDeviceType type = SDL_GetTouchDeviceType(touch_id);
+    return type == SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE || type == SDL_TOUCH_DEVICE_INDIRECT_RELATIVE;
+}
+
+bool Input::touch_screen_present() const {
+    for (const auto& [device, direct] : sim_devices_)
+        if (direct) return true;
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+    const int n = SDL_GetNumTouchDevices();
+    for (int i = 0; i < n; ++i)
+        if (SDL_GetTouchDeviceType(SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT) return true;
+    return false;
+}
+
+void Input::sim_touch_device(int64_t touch_id, bool direct) {
+    for (auto& d : sim_devices_)
+        if (d.first == touch_id) {
+            d.second = direct;
+            return;
+        }
+    sim_devices_.emplace_back(touch_id, direct);
+}
+
 void Input::touch_event(const SDL_TouchFingerEvent& f) {
+    if (indirect_touch_device(f.touchId)) return;  // a touchpad's fingers steer no control
     double win_w = window_w_, win_h = window_h_;
     if (f.windowID != 0 && SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_Window* w = SDL_GetWindowFromID(f.windowID)) {
@@ -435,13 +471,35 @@ void Input::sim_touch(int64_t id, double gui_x, double gui_y, bool down) {
     auto it = std::find_if(touches_.begin(), touches_.end(),
                            [id](const TouchPoint& t) { return t.id == id; });
     if (down) {
-        if (it == touches_.end()) it = touches_.insert(touches_.end(), TouchPoint{id, 0, 0});
+        const bool new_finger = it == touches_.end();
+        if (new_finger) {
+            it = touches_.insert(touches_.end(), TouchPoint{id, 0, 0, true, 0, false});
+            touched_in_run_ = true;
+        }
         it->x = gui_x;
         it->y = gui_y;
+        if (new_finger) {
+            for (Stick& s : sticks_) {
+                if (s.holding || std::hypot(gui_x - s.s.x, gui_y - s.s.y) > s.s.radius) continue;
+                s.holding = true;
+                s.finger = id;
+                it->stick = s.id;
+                break;
+            }
+        }
     } else if (it != touches_.end()) {
+        for (Stick& s : sticks_)
+            if (s.holding && s.finger == id) s.holding = false;
         touches_.erase(it);
     }
     update_virtual_keys();
+}
+
+void Input::let_go(VKey& v) {
+    v.release_due = false;
+    if (!v.holding) return;
+    v.holding = false;
+    unhold(v.held_key);
 }
 
 void Input::update_virtual_keys() {
@@ -449,16 +507,22 @@ void Input::update_virtual_keys() {
         const VirtualKey& k = v.k;
         const bool inside =
             std::any_of(touches_.begin(), touches_.end(), [&k](const TouchPoint& t) {
-                return t.x >= k.x && t.x < k.x + k.w && t.y >= k.y && t.y < k.y + k.h;
+                return t.stick == 0 && !t.stale && t.x >= k.x && t.x < k.x + k.w && t.y >= k.y &&
+                       t.y < k.y + k.h;
             });
+        if (inside) v.release_due = false;  // touched again before a due release
         if (inside == v.touched) continue;
         v.touched = inside;
         if (inside) {
+            if (v.holding) continue;
             v.holding = true;
+            v.fresh = true;
+            v.held_key = k.key;
             hold(k.key);
-        } else if (v.holding) {
-            v.holding = false;
-            unhold(k.key);
+        } else if (v.fresh) {
+            v.release_due = true;
+        } else {
+            let_go(v);
         }
     }
 }
@@ -473,18 +537,84 @@ int Input::add_virtual_key(const VirtualKey& k) {
     return next_vkey_++;
 }
 
+void Input::set_virtual_key_code(int id, int key) {
+    if (!valid_key(key)) return;
+    for (VKey& v : vkeys_)
+        if (v.id == id) v.k.key = key;
+}
+
 void Input::remove_virtual_key(int id) {
     auto it =
         std::find_if(vkeys_.begin(), vkeys_.end(), [id](const VKey& v) { return v.id == id; });
     if (it == vkeys_.end()) return;
-    if (it->holding) unhold(it->k.key);
+    let_go(*it);
     vkeys_.erase(it);
 }
 
 void Input::clear_virtual_keys() {
-    for (const VKey& v : vkeys_)
-        if (v.holding) unhold(v.k.key);
+    for (VKey& v : vkeys_) let_go(v);
     vkeys_.clear();
+}
+
+int Input::add_touch_stick(const TouchStick& s) {
+    sticks_.push_back({next_holder_, s, 0, false});
+    return next_holder_++;
+}
+
+void Input::move_touch_stick(int id, const TouchStick& s) {
+    for (Stick& st : sticks_)
+        if (st.id == id) st.s = s;
+}
+
+void Input::remove_touch_stick(int id) {
+    for (TouchPoint& t : touches_)
+        if (t.stick == id) t.stick = 0;
+    std::erase_if(sticks_, [id](const Stick& s) { return s.id == id; });
+    update_virtual_keys();
+}
+
+const TouchPoint* Input::stick_touch(int id) const {
+    for (const Stick& s : sticks_) {
+        if (s.id != id || !s.holding) continue;
+        for (const TouchPoint& t : touches_)
+            if (t.id == s.finger) return &t;
+    }
+    return nullptr;
+}
+
+int Input::add_key_holder() {
+    key_holders_.push_back({next_holder_, {}});
+    return next_holder_++;
+}
+
+void Input::set_holder_keys(int id, const std::vector<int>& keys) {
+    auto h = std::find_if(key_holders_.begin(), key_holders_.end(),
+                          [id](const Holder& k) { return k.id == id; });
+    if (h == key_holders_.end()) return;
+    std::vector<int> want;
+    for (int k : keys)
+        if (valid_key(k) && std::find(want.begin(), want.end(), k) == want.end()) want.push_back(k);
+    for (int k : h->keys)
+        if (std::find(want.begin(), want.end(), k) == want.end()) unhold(k);
+    for (int k : want)
+        if (std::find(h->keys.begin(), h->keys.end(), k) == h->keys.end()) hold(k);
+    h->keys = std::move(want);
+}
+
+void Input::remove_key_holder(int id) {
+    set_holder_keys(id, {});
+    std::erase_if(key_holders_, [id](const Holder& h) { return h.id == id; });
+}
+
+void Input::release_room_keys() {
+    clear_virtual_keys();
+    for (Holder& h : key_holders_) set_holder_keys(h.id, {});
+    key_holders_.clear();
+    for (TouchPoint& t : touches_) {
+        t.stick = 0;
+        t.stale = true;
+    }
+    sticks_.clear();
 }
 
 }  // namespace rt

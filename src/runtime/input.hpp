@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rt {
@@ -52,12 +53,22 @@ struct PadEvent {
 struct TouchPoint {
     int64_t id = 0;       // stable while the finger stays down
     double x = 0, y = 0;  // GUI coordinates
+    bool fresh = false;   // went down since the last begin_frame
+    int stick = 0;        // the touch stick that holds this finger, 0 none
+    bool stale = false;   // down since before the room started: no control sees it until it lifts
 };
 
-// A screen rectangle in GUI coordinates that holds a key while any touch lies inside it.
+// A screen rectangle in GUI coordinates that holds a key while any touch that no touch stick
+// holds (and not left over from the room before) lies inside it.
 struct VirtualKey {
     double x = 0, y = 0, w = 0, h = 0;
     int key = 0;
+};
+
+// A circle in GUI coordinates that takes the first finger going down within `radius` of its
+// centre (the edge included) while it holds none, and keeps that finger until it lifts.
+struct TouchStick {
+    double x = 0, y = 0, radius = 0;
 };
 
 class Input {
@@ -109,7 +120,9 @@ class Input {
     void sim_pad_button(int slot, int button, bool down);
     void sim_pad_axis(int slot, int axis, double value);
 
-    // Touch: window coordinates are mapped to GUI coordinates through this rectangle
+    // Touch. Only fingers of direct devices (touch screens) are touches: the fingers of a
+    // touchpad (an indirect device) are ignored. Window coordinates are mapped to GUI
+    // coordinates through this rectangle
     // (where the GUI layer lands in the window, in window pixels). Empty sizes are ignored.
     void set_gui_rect(double x, double y, double w, double h, double gui_w, double gui_h);
     // Window size used to scale touch positions when the touch event names no live window
@@ -118,10 +131,43 @@ class Input {
     const std::vector<TouchPoint>& touches() const { return touches_; }
     // Tests: puts a touch down (or moves it) at a GUI point, or lifts it.
     void sim_touch(int64_t id, double gui_x, double gui_y, bool down);
-    // Virtual keys: while touched they hold their key.
+    // Whether the platform reports a touch screen (or a test declared one), and whether a
+    // finger has gone down on one in this run.
+    bool touch_screen_present() const;
+    bool touched_in_run() const { return touched_in_run_; }
+    // Tests: declares the touch device `touch_id` a touch screen (direct) or a touchpad; this
+    // comes before what the platform says of it. sim_touch's fingers are a touch screen's.
+    void sim_touch_device(int64_t touch_id, bool direct);
+
+    // Virtual keys: while touched they hold their key. A key that went down since the last
+    // begin_frame is held at least until the next one, so a tap between two frames is seen
+    // by one frame.
     int add_virtual_key(const VirtualKey& k);  // returns an id, 0 for a key code outside 1..255
+    // Changes the key a virtual key presses from its next touch on; a key it holds now is the
+    // one it lets go.
+    void set_virtual_key_code(int id, int key);
     void remove_virtual_key(int id);
     void clear_virtual_keys();
+
+    // Touch sticks (see TouchStick): the finger a stick holds, or nullptr.
+    int add_touch_stick(const TouchStick& s);  // returns an id
+    // Moves a stick; a finger it holds stays held.
+    void move_touch_stick(int id, const TouchStick& s);
+    void remove_touch_stick(int id);
+    const TouchPoint* stick_touch(int id) const;
+
+    // Key holders: each holds the keys it is told to, as one more holder of each key beside
+    // the keyboard, injections and virtual keys.
+    int add_key_holder();  // returns an id
+    // The holder now holds exactly `keys` (codes outside 1..255 are ignored), letting go of
+    // the others it held.
+    void set_holder_keys(int id, const std::vector<int>& keys);
+    void remove_key_holder(int id);
+
+    // Removes every virtual key, touch stick and key holder, letting go of their keys; fingers
+    // down now count for none made later until they lift (as a key still down after
+    // release_all). The world runs it whenever a room starts: no control outlives its room.
+    void release_room_keys();
 
     bool quit_requested() const { return quit_; }
 
@@ -136,8 +182,21 @@ class Input {
     struct VKey {
         int id = 0;
         VirtualKey k;
-        bool touched = false;  // some touch lies inside
-        bool holding = false;  // holds its key (cleared by release_all until touched anew)
+        bool touched = false;      // some touch lies inside
+        bool holding = false;      // holds held_key (cleared by release_all until touched anew)
+        int held_key = 0;          // the key it holds (k.key when it was touched)
+        bool fresh = false;        // started holding since the last begin_frame
+        bool release_due = false;  // let go at the next begin_frame
+    };
+    struct Stick {
+        int id = 0;
+        TouchStick s;
+        int64_t finger = 0;
+        bool holding = false;  // `finger` is its finger
+    };
+    struct Holder {
+        int id = 0;
+        std::vector<int> keys;
     };
 
     // A holder takes or lets go of a key (and of its generic code for sided modifiers).
@@ -146,6 +205,9 @@ class Input {
     void hold_one(int key, bool record_last);
     void unhold_one(int key);
     void update_virtual_keys();
+    void let_go(VKey& v);
+    void take_fingers();
+    bool indirect_touch_device(int64_t touch_id) const;
     void key_event(const SDL_KeyboardEvent& k, bool down);
     void touch_event(const SDL_TouchFingerEvent& f);
     void controller_added(int device_index);
@@ -173,6 +235,11 @@ class Input {
     std::vector<TouchPoint> touches_;
     std::vector<VKey> vkeys_;
     int next_vkey_ = 1;
+    std::vector<Stick> sticks_;
+    std::vector<Holder> key_holders_;
+    int next_holder_ = 1;                                // ids of sticks and key holders
+    std::vector<std::pair<int64_t, bool>> sim_devices_;  // touch device, direct
+    bool touched_in_run_ = false;
     // Where the GUI lands in the window (x, y, w, h) and the GUI size, in window pixels.
     double rect_x_ = 0, rect_y_ = 0, rect_w_ = 360, rect_h_ = 202;
     double gui_w_ = 360, gui_h_ = 202;

@@ -88,6 +88,7 @@ bool World::start_room(RoomId id) {
     const RoomData& rd = it->second;
     const std::string where = rd.file.empty() ? rd.name : rd.file;
     clear_instances();
+    input_->release_room_keys();  // the touch controls of the room before go with it
     pending_room_ = kNone;
     room_ = id;
     set_room_size(rd.width, rd.height);

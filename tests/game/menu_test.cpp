@@ -60,13 +60,6 @@ struct MenuWorld {
             g.headless().input().sim_pad_connect(0);
             gs.input.joy_pad = 0;
         }
-        if (s == Source::kTouch) {
-            const int keys[] = {rt::vk::kUp,    rt::vk::kDown,  rt::vk::kLeft,
-                                rt::vk::kRight, rt::vk::kEnter, rt::vk::kEscape};
-            for (int i = 0; i < 6; ++i)
-                touch_keys.push_back(g.headless().input().add_virtual_key(
-                    {static_cast<double>(i) * 40, 150, 30, 30, keys[i]}));
-        }
         // An empty room to hold the menus.
         rt::RoomData room;
         room.id = 500;
@@ -74,6 +67,14 @@ struct MenuWorld {
         g.world().add_room(room);
         g.world().goto_room(500);
         g.step();
+        // Virtual keys belong to the room they are made in.
+        if (s == Source::kTouch) {
+            const int keys[] = {rt::vk::kUp,    rt::vk::kDown,  rt::vk::kLeft,
+                                rt::vk::kRight, rt::vk::kEnter, rt::vk::kEscape};
+            for (int i = 0; i < 6; ++i)
+                touch_keys.push_back(g.headless().input().add_virtual_key(
+                    {static_cast<double>(i) * 40, 150, 30, 30, keys[i]}));
+        }
     }
 
     rt::World& world() { return g.world(); }

@@ -454,6 +454,7 @@ TEST(InputTouch, FingersMapThroughTheLetterboxedGuiRect) {
         EXPECT_NEAR(in.touches()[0].y, c.gy, 1e-3) << c.what;
         in.handle_event(finger_event(SDL_FINGERUP, 7, c.nx, c.ny));
         EXPECT_TRUE(in.touches().empty()) << c.what;
+        in.begin_frame();
     }
 
     // A finger dragged onto a virtual key through real events holds it.
@@ -462,7 +463,130 @@ TEST(InputTouch, FingersMapThroughTheLetterboxedGuiRect) {
     in.handle_event(finger_event(SDL_FINGERMOTION, 3, 0.5f, 0.5f));
     EXPECT_TRUE(in.key_held(vk::kEnter));
     in.handle_event(finger_event(SDL_FINGERUP, 3, 0.5f, 0.5f));
+    EXPECT_TRUE(in.key_held(vk::kEnter)) << "held through the frame it went down in";
+    in.begin_frame();
     EXPECT_FALSE(in.key_held(vk::kEnter));
+    EXPECT_TRUE(in.key_released(vk::kEnter));
+}
+
+TEST(InputTouch, ATapBetweenTwoFramesIsHeldThroughTheNextFrame) {
+    Input in;
+    in.add_virtual_key({0, 0, 10, 10, 'Z'});
+    in.sim_touch(1, 5, 5, true);
+    in.sim_touch(1, 5, 5, false);
+    EXPECT_TRUE(in.key_held('Z')) << "the frame after the tap sees it";
+    EXPECT_TRUE(in.key_pressed('Z'));
+    in.begin_frame();
+    EXPECT_FALSE(in.key_held('Z'));
+    EXPECT_TRUE(in.key_released('Z'));
+
+    // A finger that stays down past a frame lets go at once when it lifts.
+    in.begin_frame();
+    in.sim_touch(2, 5, 5, true);
+    in.begin_frame();
+    in.sim_touch(2, 5, 5, false);
+    EXPECT_FALSE(in.key_held('Z'));
+
+    // Down, up and down again before the frame: one press, still held.
+    in.begin_frame();
+    in.sim_touch(3, 5, 5, true);
+    in.sim_touch(3, 5, 5, false);
+    in.sim_touch(3, 5, 5, true);
+    in.begin_frame();
+    EXPECT_TRUE(in.key_held('Z'));
+    EXPECT_FALSE(in.key_pressed('Z'));
+}
+
+TEST(InputTouch, AStickTakesOnlyAFingerGoingDownInItsCircleAndKeysIgnoreThatFinger) {
+    Input in;
+    in.add_virtual_key({0, 0, 100, 100, vk::kUp});
+    const int stick = in.add_touch_stick({50, 50, 20});
+    in.sim_touch(1, 80, 50, true);  // outside the circle: a plain touch
+    EXPECT_EQ(in.stick_touch(stick), nullptr);
+    EXPECT_TRUE(in.key_held(vk::kUp));
+    in.sim_touch(1, 50, 50, true);  // sliding in does not take it
+    EXPECT_EQ(in.stick_touch(stick), nullptr);
+    in.sim_touch(1, 0, 0, false);
+    in.begin_frame();
+    EXPECT_FALSE(in.key_held(vk::kUp));
+
+    in.sim_touch(2, 70, 50, true);  // on the circle's edge
+    ASSERT_NE(in.stick_touch(stick), nullptr);
+    EXPECT_EQ(in.stick_touch(stick)->id, 2);
+    EXPECT_FALSE(in.key_held(vk::kUp)) << "no virtual key sees the stick's finger";
+    in.sim_touch(3, 50, 50, true);  // a second finger on the stick is a plain touch
+    EXPECT_EQ(in.stick_touch(stick)->id, 2);
+    EXPECT_TRUE(in.key_held(vk::kUp));
+    in.sim_touch(2, 95, 95, true);  // the stick keeps its finger however far it goes
+    in.move_touch_stick(stick, {40, 40, 20});
+    ASSERT_NE(in.stick_touch(stick), nullptr);
+    EXPECT_DOUBLE_EQ(in.stick_touch(stick)->x, 95);
+    in.sim_touch(2, 95, 95, false);
+    EXPECT_EQ(in.stick_touch(stick), nullptr);
+    in.sim_touch(4, 45, 45, true);  // free again: the next finger going down takes it
+    ASSERT_NE(in.stick_touch(stick), nullptr);
+    EXPECT_EQ(in.stick_touch(stick)->id, 4);
+}
+
+TEST(InputTouch, KeyHoldersHoldBesideTheOtherHoldersAndGoWithTheRoom) {
+    Input in;
+    const int holder = in.add_key_holder();
+    in.set_holder_keys(holder, {vk::kRight, vk::kUp, vk::kUp, 0, 300});
+    EXPECT_TRUE(in.key_held(vk::kRight));
+    EXPECT_TRUE(in.key_held(vk::kUp));
+    in.handle_event(key_event(SDLK_RIGHT, SDL_SCANCODE_RIGHT, true));
+    in.inject_press(vk::kUp);
+    in.begin_frame();
+    in.set_holder_keys(holder, {vk::kLeft});
+    EXPECT_TRUE(in.key_held(vk::kRight)) << "the real key outlasts the holder";
+    EXPECT_TRUE(in.key_held(vk::kUp)) << "the injection outlasts the holder";
+    EXPECT_TRUE(in.key_pressed(vk::kLeft));
+
+    // A virtual key pressing one key and then told another lets go of the one it held.
+    const int area = in.add_virtual_key({0, 0, 10, 10, 'Z'});
+    in.sim_touch(1, 5, 5, true);
+    in.set_virtual_key_code(area, 'A');
+    in.begin_frame();
+    in.sim_touch(1, 5, 5, false);
+    EXPECT_FALSE(in.key_held('Z'));
+    EXPECT_FALSE(in.key_held('A'));
+    in.sim_touch(2, 5, 5, true);
+    EXPECT_TRUE(in.key_held('A'));
+
+    const int stick = in.add_touch_stick({50, 50, 10});
+    in.sim_touch(3, 50, 50, true);
+    in.begin_frame();
+    in.release_room_keys();
+    EXPECT_FALSE(in.key_held(vk::kLeft));
+    EXPECT_FALSE(in.key_held('A'));
+    EXPECT_TRUE(in.key_held(vk::kRight));
+    EXPECT_TRUE(in.key_held(vk::kUp));
+    EXPECT_EQ(in.stick_touch(stick), nullptr);
+    in.set_holder_keys(holder, {vk::kDown});  // a removed holder holds nothing
+    EXPECT_FALSE(in.key_held(vk::kDown));
+}
+
+TEST(InputTouch, ATouchpadsFingersAreNoTouches) {
+    Input in;
+    EXPECT_FALSE(in.touch_screen_present());
+    EXPECT_FALSE(in.touched_in_run());
+    in.add_virtual_key({0, 0, 360, 202, 'Z'});
+    in.sim_touch_device(7, false);
+    SDL_Event pad = finger_event(SDL_FINGERDOWN, 1, 0.5f, 0.5f);
+    pad.tfinger.touchId = 7;
+    in.handle_event(pad);
+    EXPECT_TRUE(in.touches().empty());
+    EXPECT_FALSE(in.key_held('Z'));
+    EXPECT_FALSE(in.touched_in_run());
+    EXPECT_FALSE(in.touch_screen_present());
+
+    in.sim_touch_device(8, true);
+    EXPECT_TRUE(in.touch_screen_present());
+    SDL_Event screen = finger_event(SDL_FINGERDOWN, 1, 0.5f, 0.5f);
+    screen.tfinger.touchId = 8;
+    in.handle_event(screen);
+    EXPECT_TRUE(in.key_held('Z'));
+    EXPECT_TRUE(in.touched_in_run());
 }
 
 }  // namespace

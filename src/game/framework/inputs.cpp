@@ -24,14 +24,13 @@ bool menu_key(rt::World& world, int code) {
     return key(world, code) && !any_keys_defined_as(world, code);
 }
 
-// The stick's angle in degrees counterclockwise from right (up is 90), in [0, 360].
+}  // namespace
+
 double stick_angle(double h, double v) {
     double a = std::atan2(-v, h) * 180.0 / std::numbers::pi;
     if (a < 0) a += 360;
     return std::round(a * kStickAngleSteps) / kStickAngleSteps;
 }
-
-}  // namespace
 
 bool input_joypad(rt::World& world, int button) {
     const int pad = state(world).input.joy_pad;

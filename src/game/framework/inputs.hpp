@@ -81,6 +81,10 @@ bool input_joypad(rt::World& world, int button);
 // the dead zone. A centred stick is never a direction, whatever the dead zone.
 bool input_joypad_stick(rt::World& world, int dir);
 
+// The angle of a stick push (h right, v down) in degrees counterclockwise from right (up is
+// 90), in [0, 360], on the grid of kStickAngleSteps.
+double stick_angle(double h, double v);
+
 // Whether `key` is one of the six action bindings (up, down, left, right, jump, fire); the
 // pause binding is not consulted.
 bool any_keys_defined_as(rt::World& world, int key);

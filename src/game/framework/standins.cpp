@@ -24,7 +24,6 @@ void popup_init_gameover(rt::World& world) {
 void register_kinds(rt::KindRegistry& kinds) {
     bind<Marker>(kinds, kPlayerStart);
     bind<Marker>(kinds, kPlayerStartLeft);
-    bind<Marker>(kinds, kMobileControls);
 }
 
 }  // namespace game::standin

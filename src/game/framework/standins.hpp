@@ -18,8 +18,7 @@ void popup_init_start(rt::World& world);
 void popup_init_clear(rt::World& world);
 void popup_init_gameover(rt::World& world);
 
-// Marker kinds the stage life cycle creates or looks for: the start points, the touch
-// controls.
+// Marker kinds the stage life cycle creates or looks for: the start points.
 void register_kinds(rt::KindRegistry& kinds);
 
 }  // namespace game::standin

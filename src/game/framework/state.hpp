@@ -16,6 +16,7 @@
 #include "game/framework/save_files.hpp"
 #include "game/framework/sound.hpp"
 #include "game/framework/text.hpp"
+#include "game/framework/touch_controls.hpp"
 #include "runtime/types.hpp"
 #include "runtime/world.hpp"
 
@@ -170,6 +171,7 @@ struct GameState {
     MenuGlobals menu;
     SoundState sound;
     InputState input;
+    TouchState touch;
 
     // Numeric constants fixed at start-up.
     double TOT_LIVES = 3, PLAYER_TOTAL_HITS = 3, PLAYER_FIRE_SCREENSHAKE = 1;
