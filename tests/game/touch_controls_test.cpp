@@ -471,7 +471,7 @@ TEST(TouchConfig, EachBadValueKeepsItsDefaultWithAMessage) {
         }
         ASSERT_EQ(messages.size(), 1u) << what;
         const std::string& m = messages[0];
-        for (const std::string part :
+        for (const std::string& part :
              {std::string("touchconfig.ini"), std::string(c.key), what, std::string(c.reason)})
             EXPECT_NE(m.find(part), std::string::npos) << what << ": " << m;
     }
