@@ -347,17 +347,6 @@ struct Graphics::Impl {
         SDL_RenderSetClipRect(r, nullptr);
     }
 
-    // Makes the display surface hold this frame's room layer (drawn at the view's size).
-    void resolve_display(SDL_Renderer* r) {
-        if (!room_in_view || display_current || !display) return;
-        display_current = true;
-        SDL_SetRenderTarget(r, display);
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
-        upscale_view_layer(r, Space{}, SDL_Rect{0, 0, disp_w, disp_h});
-        retarget(r);
-    }
-
     // A frame's outline silhouette: the frame grown by one pixel towards the sides asked for,
     // white with the alpha the black copies would leave when drawn over each other. Made on
     // first use from the sheet's alpha; nullptr without one.
@@ -1009,7 +998,6 @@ SpriteId Graphics::sprite_from_room_layer(std::string* why) {
         if (why) *why = "no room layer has been drawn";
         return kNone;
     }
-    m.resolve_display(renderer_);
     SDL_Texture* t = nullptr;
     if (m.spare_picture) {
         int w = 0, h = 0;
@@ -1028,11 +1016,19 @@ SpriteId Graphics::sprite_from_room_layer(std::string* why) {
         return kNone;
     }
     SDL_SetRenderTarget(renderer_, t);
-    SDL_SetTextureBlendMode(m.display, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(m.display, 255, 255, 255);
-    SDL_SetTextureAlphaMod(m.display, 255);
-    SDL_RenderCopy(renderer_, m.display, nullptr, nullptr);
-    SDL_SetTextureBlendMode(m.display, SDL_BLENDMODE_BLEND);
+    if (m.room_in_view && !m.display_current) {
+        // Drawn at the view's size: the layer is scaled up straight into the picture, as it
+        // would fill the display surface.
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        m.upscale_view_layer(renderer_, Space{}, SDL_Rect{0, 0, m.disp_w, m.disp_h});
+    } else {
+        SDL_SetTextureBlendMode(m.display, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(m.display, 255, 255, 255);
+        SDL_SetTextureAlphaMod(m.display, 255);
+        SDL_RenderCopy(renderer_, m.display, nullptr, nullptr);
+        SDL_SetTextureBlendMode(m.display, SDL_BLENDMODE_BLEND);
+    }
     m.retarget(renderer_);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
