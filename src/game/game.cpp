@@ -58,6 +58,7 @@
 #include "game/frontend/menu.hpp"
 #include "game/frontend/options.hpp"
 #include "game/frontend/pause.hpp"
+#include "game/frontend/popups.hpp"
 #include "game/frontend/standin_screens.hpp"
 #include "game/kind_table.hpp"
 #include "game/player/dropship.hpp"
@@ -149,6 +150,7 @@ bool register_kinds(rt::KindRegistry& kinds, std::string& error) {
     register_trigger_kinds(kinds);
     register_wall_screen_kinds(kinds);
     register_menu_kinds(kinds);
+    register_popup_kinds(kinds);
     register_standin_screen_kinds(kinds);
     register_pause_kinds(kinds);
     standin::register_kinds(kinds);

@@ -288,6 +288,9 @@ constexpr KindRow kRows[] = {
     {kDevMenuControl, "dev_menu_control"},
     // Front end: the options.
     {kOptionsDummy, "options_dummy"},
+    // Front end: the level popups.
+    {kPopup, "popup"},
+    {kLevelEndStar, "level_end_star", rt::kNone, "level_end_star"},
     // Front end: the pause.
     {kPause, "pause"},
     // The turrets.

@@ -284,6 +284,10 @@ enum Kind : rt::KindId {
     // Front end: the options (2050..2069).
     kOptionsDummy = 2050,  // holds an option table for code outside the menus
 
+    // Front end: the level popups (2070..2089).
+    kPopup = 2070,         // `popup`: the band of the stage start, game over and clear
+    kLevelEndStar = 2071,  // `level_end_star`: a star flying into the clear popup
+
     // Front end: the pause (2090..2099).
     kPause = 2090,  // `pause`: the pause screen, one while the game is paused
 

@@ -2,8 +2,8 @@
 
 #include "game/framework/game_control.hpp"
 #include "game/framework/save_files.hpp"
-#include "game/framework/standins.hpp"
 #include "game/framework/state.hpp"
+#include "game/frontend/popups.hpp"
 #include "game/kind_table.hpp"
 #include "game/kinds.hpp"
 #include "game/player/dropship.hpp"
@@ -43,9 +43,7 @@ class NextLevel : public rt::Instance {
         show_menu = kClearWait;
         st.message_leave = 1;
         if (st.curr_stage == 9) show_menu = kBossClearWait;
-        const rt::RoomData* rd = w.room_data(w.room());
-        for (const char* test_room : kTestRooms)
-            if (rd && rd->name == test_room) return;
+        if (in_test_room(w)) return;
         calc_level_score(gs);
         st.stars = st.stars_hud;
         const int m = static_cast<int>(st.curr_mission), s = static_cast<int>(st.curr_stage);
@@ -70,7 +68,7 @@ class NextLevel : public rt::Instance {
         GameState& gs = state(w);
         const int m = static_cast<int>(gs.stage.curr_mission);
         if (gs.stage.curr_stage < 9 || m == 6)
-            standin::popup_init_clear(w);
+            popup_init_clear(w);
         else
             fade_to(w, gs.missions.mend[m]);
     }
@@ -88,7 +86,7 @@ class NextLife : public rt::Instance {
 class GameOver : public rt::Instance {
   public:
     void on_create() override { alarm[0] = kGameOverWait; }
-    void on_alarm(int) override { standin::popup_init_gameover(world()); }
+    void on_alarm(int) override { popup_init_gameover(world()); }
 };
 
 class FadeIn : public rt::Instance {
@@ -122,6 +120,14 @@ void FadeOut::on_create() {
 
 void FadeOut::on_draw_gui() {
     fade_draw(world(), fade);
+}
+
+bool in_test_room(const rt::World& world) {
+    const rt::RoomData* rd = world.room_data(world.room());
+    if (!rd) return false;
+    for (const char* test_room : kTestRooms)
+        if (rd->name == test_room) return true;
+    return false;
 }
 
 int fade_target(const rt::World& world, int room) {

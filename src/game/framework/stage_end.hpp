@@ -39,6 +39,8 @@ int fade_target(const rt::World& world, int room);
 FadeOut* fade_to(rt::World& world, int room);
 // Fades to the title.
 void return_title(rt::World& world);
+// Whether the room is one of those kept for testing, which clear without stars or saving.
+bool in_test_room(const rt::World& world);
 // Takes a life after the player's body was lost: a new delivery, or game over.
 void next_life_apply(rt::World& world);
 

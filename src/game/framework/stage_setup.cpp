@@ -8,9 +8,9 @@
 #include "game/framework/save_files.hpp"
 #include "game/framework/sound.hpp"
 #include "game/framework/stage_end.hpp"
-#include "game/framework/standins.hpp"
 #include "game/framework/state.hpp"
 #include "game/framework/util.hpp"
+#include "game/frontend/popups.hpp"
 #include "game/kind_table.hpp"
 #include "game/kinds.hpp"
 #include "game/player/dropship.hpp"
@@ -174,7 +174,7 @@ void init_level(rt::World& world, rt::Instance& control) {
     }
 
     find_my_mission(world);
-    if (gs.sw.intros) standin::popup_init_start(world);
+    if (gs.sw.intros) popup_init_start(world);
     game_implement_options(world);
     st.temp_screenshake_off = st.temp_explode_sound_off = 0;
     const int m = static_cast<int>(st.curr_mission), s = static_cast<int>(st.curr_stage);

@@ -13,14 +13,6 @@ class Marker : public rt::Instance {
 };
 }  // namespace
 
-void popup_init_start(rt::World&) {}
-void popup_init_clear(rt::World& world) {
-    state(world).stage.showLives = 0;
-}
-void popup_init_gameover(rt::World& world) {
-    state(world).stage.showLives = 0;
-}
-
 void register_kinds(rt::KindRegistry& kinds) {
     bind<Marker>(kinds, kPlayerStart);
     bind<Marker>(kinds, kPlayerStartLeft);

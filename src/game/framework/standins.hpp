@@ -12,12 +12,6 @@ struct GameState;
 
 namespace game::standin {
 
-// Popups: no banner is shown yet; the clear and game-over popups take the player out of
-// play as the real ones do.
-void popup_init_start(rt::World& world);
-void popup_init_clear(rt::World& world);
-void popup_init_gameover(rt::World& world);
-
 // Marker kinds the stage life cycle creates or looks for: the start points.
 void register_kinds(rt::KindRegistry& kinds);
 
