@@ -31,6 +31,7 @@ struct PopupWorld {
         game::GameState& gs = g.gs;
         gs.texts.dir = GAME_ASSET_DIR "/texts";
         gs.opt.opt_language = language;
+        gs.f7w = game::small_font_widths();
         game::set_language_text(gs);
         game::missions_init(gs);
         rt::RoomData room;
@@ -574,4 +575,357 @@ TEST(PopupMessages, AnEmptyListLeavesItsPartOut) {
     }
     Popup* over = game::popup_init_gameover(w.world());
     for (const game::PopupLine& l : over->lines) EXPECT_NE(l.y, 37) << l.text;
+}
+
+// --- The messages -----------------------------------------------------------------------------
+
+namespace {
+
+// The English tables cut down to one message of each kind, one place and the given senders.
+void small_tables(PopupWorld& w, std::vector<std::string> senders) {
+    game::TextTables& t = w.gs().texts.tables[0];
+    t.start_messages = {"GOOD LUCK"};
+    t.fail_messages = {"OH NO"};
+    t.clear_messages = {"WELL DONE"};
+    t.locations = {"MOON BASE"};
+    t.sender_names = std::move(senders);
+    t.special_senders.clear();
+}
+
+// The message and sender lines a popup of `type` gets.
+std::pair<std::string, std::string> message_of(PopupWorld& w, int type) {
+    Popup* p = w.world().create_as<Popup>(game::kPopup, 0, 0);
+    game::get_message(*p, type);
+    std::string message, sender;
+    for (const game::PopupLine& l : p->lines) {
+        if (l.y == 37) message = l.text;
+        if (l.y == 47) sender = l.text;
+        EXPECT_EQ(l.x, -6);
+        EXPECT_EQ(l.align, game::kAlignRight);
+        EXPECT_EQ(l.colour, rt::kWhite);
+    }
+    w.world().destroy(p);
+    return {message, sender};
+}
+
+}  // namespace
+
+TEST(PopupMessages, SenderMarkersByMessageType) {
+    struct Case {
+        const char* name;
+        int type;
+        const char* message;
+        const char* sender;  // "?" stands for the drawn initial
+    } cases[] = {
+        {"ANNA", 1, "cGOOD LUCKd", "ANNA.?@MOON BASE"},
+        {"ANNA", 2, "cOH NOd", "ANNA.?@MOON BASE"},
+        {"ANNA", 3, "cWELL DONEd", "ANNA.?@MOON BASE"},
+        {"CAI*", 1, "cGOOD LUCKd", "CAI@MOON BASE"},
+        {"hBLASTERh*", 1, "cGOOD LUCKd", "hBLASTERh@MOON BASE"},
+        {"DEW@NIGHT-SHIFT", 1, "cGOOD LUCKd", "DEW@NIGHT-SHIFT"},
+        {"EVE@NIGHT-SHIFT|COFFEE IS ON ME", 1, "cCOFFEE IS ON MEd", "EVE@NIGHT-SHIFT"},
+        {"EVE@NIGHT-SHIFT|COFFEE IS ON ME", 2, "cOH NOd", "EVE@NIGHT-SHIFT"},
+        {"EVE@NIGHT-SHIFT|COFFEE IS ON ME", 3, "cWELL DONEd", "EVE@NIGHT-SHIFT"},
+        {"ODETTE.V@CHOIR|o WE SING o", 1, "co WE SING od", "ODETTE.V@CHOIR"},
+        {"ODETTE.V@CHOIR|o WE SING o", 3, "cWELL DONEd", "ODETTE.V@CHOIR"},
+    };
+    for (const Case& c : cases) {
+        PopupWorld w;
+        small_tables(w, {c.name});
+        for (int run = 0; run < 20; ++run) {
+            const auto [message, sender] = message_of(w, c.type);
+            EXPECT_EQ(message, c.message) << c.name << " type " << c.type;
+            const std::string want = c.sender;
+            ASSERT_EQ(sender.size(), want.size()) << c.name << ": " << sender;
+            for (size_t i = 0; i < want.size(); ++i) {
+                if (want[i] == '?')
+                    EXPECT_TRUE(sender[i] >= 'A' && sender[i] <= 'Y') << sender;
+                else
+                    EXPECT_EQ(sender[i], want[i]) << c.name << ": " << sender;
+            }
+        }
+    }
+}
+
+TEST(PopupMessages, EndEntriesHalfAsOftenAndTheInitialsOdds) {
+    PopupWorld w;
+    small_tables(w, {"A", "B", "C", "D"});
+    w.gs().texts.tables[0].start_messages = {"M0", "M1", "M2", "M3"};
+    std::map<char, int> names, initials, messages;
+    constexpr int kPicks = 100000;
+    Popup* p = w.world().create_as<Popup>(game::kPopup, 0, 0);
+    for (int i = 0; i < kPicks; ++i) {
+        p->lines.clear();
+        game::get_message(*p, game::kMessageStart);
+        ASSERT_EQ(p->lines.size(), 2u);
+        messages[p->lines[0].text[2]] += 1;  // "cM0d"
+        names[p->lines[1].text[0]] += 1;     // "A.X@MOON BASE"
+        initials[p->lines[1].text[2]] += 1;
+    }
+    const auto share = [&](const std::map<char, int>& m, char k) {
+        const auto it = m.find(k);
+        return it == m.end() ? 0.0 : static_cast<double>(it->second) / kPicks;
+    };
+    constexpr double kTolerance = 0.005;
+    // Four entries: the first and the last a sixth each, the others a third.
+    const std::pair<char, double> list_odds[] = {
+        {'A', 1 / 6.0}, {'B', 1 / 3.0}, {'C', 1 / 3.0}, {'D', 1 / 6.0}};
+    for (const auto& [k, want] : list_odds) {
+        EXPECT_NEAR(share(names, k), want, kTolerance) << "name " << k;
+        EXPECT_NEAR(share(messages, static_cast<char>(k - 'A' + '0')), want, kTolerance)
+            << "message " << k;
+    }
+    EXPECT_NEAR(share(initials, 'A'), 0.06, kTolerance);
+    for (char c = 'B'; c <= 'X'; ++c) EXPECT_NEAR(share(initials, c), 0.04, kTolerance) << c;
+    EXPECT_NEAR(share(initials, 'Y'), 0.02, kTolerance);
+    EXPECT_EQ(share(initials, 'Z'), 0);
+}
+
+TEST(PopupMessages, SenderListsPerLanguage) {
+    struct Case {
+        double language;
+        int names;
+    } cases[] = {{1, 405}, {2, 383}};
+    for (const Case& c : cases) {
+        PopupWorld w(c.language);
+        Popup* p = w.world().create_as<Popup>(game::kPopup, 0, 0);
+        game::msg_constructor(*p);
+        EXPECT_EQ(p->n, c.names) << c.language;
+        EXPECT_EQ(p->l, 22) << c.language;
+        EXPECT_GT(p->m, 0) << c.language;
+    }
+}
+
+// --- Fitting the band -------------------------------------------------------------------------
+
+namespace {
+
+struct Box {
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    std::string what;
+    bool empty() const { return x1 < x0; }
+    void add(double ax0, double ay0, double ax1, double ay1) {
+        x0 = std::min(x0, ax0);
+        y0 = std::min(y0, ay0);
+        x1 = std::max(x1, ax1);
+        y1 = std::max(y1, ay1);
+    }
+};
+bool overlap(const Box& a, const Box& b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+void add_sprite(Box& b, const rt::SpriteInfo* s, double x, double y, double xs = 1, double ys = 1) {
+    ASSERT_NE(s, nullptr);
+    b.add(x - s->xorig * xs, y - s->yorig * ys, x + (s->width - s->xorig) * xs,
+          y + (s->height - s->yorig) * ys);
+}
+// The cells a text covers.
+Box text_box(rt::World& w, const game::TextLayout& l, std::string what) {
+    const rt::SpriteRegistry& sp = w.sprites();
+    const rt::SpriteInfo* sheets[] = {sp.get(sp.find(game::kSprFont8x8)),
+                                      sp.get(sp.find(game::kSprFont8x8Message)),
+                                      sp.get(sp.find(game::kSprFont8x8Black)),
+                                      sp.get(game::kSprFontFull),
+                                      sp.get(game::kSprFontSmall),
+                                      sp.get(game::kSprFontAccented),
+                                      sp.get(sp.find(game::kSprLogoSmall))};
+    Box b;
+    b.what = std::move(what);
+    for (const game::TextGlyph& g : l.glyphs)
+        add_sprite(b, sheets[static_cast<int>(g.sheet)], g.x, g.y, g.xscale, g.yscale);
+    return b;
+}
+
+}  // namespace
+
+// Every popup of both languages, open, with its widest message and sender, its menu with the
+// cursor on each row (kicked out as after a move) and its stars: everything inside the band, and
+// nothing over anything else.
+TEST(PopupFit, EveryPopupOfBothLanguagesFitsItsBand) {
+    for (double language : {1.0, 2.0}) {
+        PopupWorld w(language);
+        game::GameState& gs = w.gs();
+        gs.missions.current_listed = true;
+        const game::TextTables tables = gs.texts.tables_of(language);
+        const rt::SpriteInfo* star =
+            w.world().sprites().get(w.world().sprites().find("level_end_star"));
+        const rt::SpriteInfo* cursor =
+            w.world().sprites().get(w.world().sprites().find(game::kSprMenuCursor));
+
+        // The widest sender line any name makes with the longest place.
+        size_t longest_place = 0;
+        for (size_t i = 0; i < tables.locations.size(); ++i)
+            if (game::text_length(tables.locations[i]) >
+                game::text_length(tables.locations[longest_place]))
+                longest_place = i;
+        // Every sender line a name can make with the longest place.
+        std::vector<std::string> senders = tables.sender_names;
+        senders.insert(senders.end(), tables.special_senders.begin(), tables.special_senders.end());
+        std::vector<std::string> sender_lines;
+        for (std::string s : senders) {
+            const size_t bar = s.find('|');
+            if (bar != std::string::npos) s.erase(bar);
+            const bool own_place = s.find('@') != std::string::npos;
+            const bool no_initial =
+                s.find('*') != std::string::npos || own_place || s.find('.') != std::string::npos;
+            if (const size_t star = s.find('*'); star != std::string::npos) s.erase(star, 1);
+            if (!no_initial) s += ".M";
+            if (!own_place) s += "@" + tables.locations[longest_place];
+            sender_lines.push_back(s);
+        }
+
+        struct Popup {
+            const char* what;
+            int maker;  // 0 start, 1 game over, 2 clear
+            double mission, stage, prev;
+        };
+        std::vector<Popup> popups;
+        for (double m = 1; m <= 6; ++m) {
+            popups.push_back({"start", 0, m, 8, 0});
+            popups.push_back({"boss start", 0, m, 9, 0});
+        }
+        popups.push_back({"game over", 1, 2, 3, 0});
+        popups.push_back({"clear", 2, 2, 8, 0});
+        popups.push_back({"boss clear", 2, 3, 9, 0});
+        popups.push_back({"boss clear again", 2, 3, 9, 1});
+        popups.push_back({"game clear", 2, 6, 9, 0});
+        popups.push_back({"game clear again", 2, 6, 9, 1});
+        for (const Popup& c : popups) {
+            for (double skill : {0.0, 1.0, 2.0}) {
+                const std::string what =
+                    std::string(c.what) + " " + std::to_string(int(c.mission)) + "." +
+                    std::to_string(int(c.stage)) + " skill " + std::to_string(int(skill)) +
+                    " language " + std::to_string(int(language));
+                gs.opt.opt_skill = skill;
+                w.stage(c.mission, c.stage, c.prev);
+                gs.stage.stars = 5;
+                game::Popup* p = c.maker == 0   ? game::popup_init_start(w.world())
+                                 : c.maker == 1 ? game::popup_init_gameover(w.world())
+                                                : game::popup_init_clear(w.world());
+                ASSERT_NE(p, nullptr);
+                w.open();
+                w.g.step(60);  // the menu and the stars
+                p->wait_step = 0;
+                ASSERT_EQ(p->mode, game::MODE_WAIT) << what;
+                // The widest message of its kind and the widest sender in the message lines.
+                const int type = c.maker + 1;
+                const std::vector<std::string>& msgs = type == 1   ? tables.start_messages
+                                                       : type == 2 ? tables.fail_messages
+                                                                   : tables.clear_messages;
+                game::PopupLine* msg_line = nullptr;
+                game::PopupLine* sender_line = nullptr;
+                for (game::PopupLine& l : p->lines) {
+                    if (l.y == 37) msg_line = &l;
+                    if (l.y == 47) sender_line = &l;
+                }
+                ASSERT_NE(msg_line, nullptr) << what;
+                ASSERT_NE(sender_line, nullptr) << what;
+                const size_t mi = static_cast<size_t>(msg_line - p->lines.data());
+                const size_t si = static_cast<size_t>(sender_line - p->lines.data());
+                const auto width_of = [&](size_t k) {
+                    const Box b = text_box(w.world(), game::popup_layout(*p).lines[k], "");
+                    return b.x1 - b.x0;
+                };
+                std::string best;
+                double best_width = -1;
+                for (const std::string& m : msgs) {
+                    msg_line->text = "c" + m + "d";
+                    if (width_of(mi) > best_width) {
+                        best_width = width_of(mi);
+                        best = msg_line->text;
+                    }
+                }
+                msg_line->text = best;
+                best_width = -1;
+                for (const std::string& s : sender_lines) {
+                    sender_line->text = s;
+                    if (width_of(si) > best_width) {
+                        best_width = width_of(si);
+                        best = s;
+                    }
+                }
+                sender_line->text = best;
+
+                const game::PopupLayout lay = game::popup_layout(*p);
+                std::vector<Box> boxes;
+                boxes.push_back(text_box(w.world(), lay.title, "title " + p->main_text));
+                for (size_t k = 0; k < lay.lines.size(); ++k)
+                    boxes.push_back(text_box(w.world(), lay.lines[k], "line " + p->lines[k].text));
+                if (game::Menu* m = w.menu()) {
+                    const int rows = static_cast<int>(game::current_page(*m).size());
+                    for (int i = 0; i < rows; ++i) {
+                        gs.menu.OPT = i;
+                        m->cursor_offset = game::kCursorKick;
+                        const game::MenuLayout ml = game::menu_layout(*m, true);
+                        const game::MenuTextPiece& r = ml.rows[static_cast<size_t>(i)];
+                        boxes.push_back(text_box(
+                            w.world(), game::layout_text_spaced(r.x, r.y, r.text, r.align, 0, {}),
+                            "menu row " + r.text));
+                        Box c;
+                        c.what = "cursor on " + r.text;
+                        for (const game::MenuCursorPiece& cp : ml.cursors)
+                            add_sprite(c, cursor, cp.x, cp.y, cp.xscale);
+                        boxes.push_back(c);
+                    }
+                }
+                if (star) {
+                    for (game::LevelEndStar* s : w.stars()) {
+                        Box b;
+                        b.what = "star at " + std::to_string(s->tx);
+                        add_sprite(b, star, s->tx, s->ty);
+                        boxes.push_back(b);
+                    }
+                }
+                EXPECT_EQ(w.stars().size(), c.maker == 2 ? 5u : 0u) << what;
+                for (const Box& b : boxes) {
+                    if (b.empty()) continue;
+                    EXPECT_LE(b.x1, 296) << what << ": " << b.what << " leaves the band";
+                    EXPECT_GE(b.y0, lay.top + 4) << what << ": " << b.what << " above the band";
+                    EXPECT_LE(b.y1, lay.bottom - 3) << what << ": " << b.what << " below the band";
+                }
+                for (size_t i = 0; i < boxes.size(); ++i)
+                    for (size_t j = i + 1; j < boxes.size(); ++j)
+                        EXPECT_FALSE(!boxes[i].empty() && !boxes[j].empty() &&
+                                     overlap(boxes[i], boxes[j]))
+                            << what << ": " << boxes[i].what << " runs into " << boxes[j].what;
+            }
+        }
+    }
+}
+
+// A title or a line too wide for the band (an edited language file) is drawn narrower to fit.
+TEST(PopupFit, OverlongTextsAreDrawnNarrowerToFit) {
+    struct Case {
+        const char* what;
+        std::string text;
+        bool title;
+        int align;
+    } cases[] = {
+        {"title in the small font", std::string(14, 'W'), true, 0},
+        {"left line in the small font", std::string(50, 'M'), false, game::kAlignLeft},
+        {"right line in the small font", std::string(60, 'W'), false, game::kAlignRight},
+        {"a line that fits keeps its size", "SHORT", false, game::kAlignRight},
+    };
+    for (const Case& c : cases) {
+        PopupWorld w;
+        Popup* p = game::popup_init_start(w.world());
+        p->lines.clear();
+        if (c.title)
+            p->main_text = c.text;
+        else
+            game::popup_add_message(*p, c.text, c.align == game::kAlignRight ? -6 : 3, 22, c.align,
+                                    rt::kWhite);
+        w.open();
+        const game::PopupLayout l = game::popup_layout(*p);
+        const Box b = text_box(w.world(), c.title ? l.title : l.lines.front(), c.what);
+        EXPECT_LE(b.x1, c.title ? 296 : 294.001) << c.what;
+        if (!c.title) EXPECT_GE(b.x0, 2.999) << c.what;
+        const game::TextGlyph& g0 =
+            c.title ? l.title.glyphs.front() : l.lines.front().glyphs.front();
+        const double first_scale = std::min(g0.xscale, g0.yscale);
+        if (c.text == "SHORT")
+            EXPECT_EQ(first_scale, 1) << c.what;
+        else if (!c.title)
+            EXPECT_LT(first_scale, 1) << c.what;
+    }
 }

@@ -233,6 +233,17 @@ Menu* t2_init_menu(rt::World& world) {
     return m;
 }
 
+double popup_cursor_x(double chars) {
+    return kPopupRight - (kCharWidth * chars + kCursorGap);
+}
+
+double popup_menu_left(const MenuPage& page) {
+    double left = kPopupRight;
+    for (const MenuRow& r : page)
+        left = std::min(left, popup_cursor_x(text_length(r.label)) - kCursorKick);
+    return left;
+}
+
 std::string menu_label(const Menu& m, const MenuRow& row) {
     std::string label = row.label;
     const size_t star = label.find('*');
@@ -279,8 +290,7 @@ MenuLayout menu_layout(const Menu& m, bool gui) {
             const double cy = p.y + kCursorDrop;
             if (popup) {
                 out.cursors.push_back(
-                    {kPopupRight - (kCharWidth * chars + kCursorGap) - m.cursor_offset + out.shift,
-                     cy, 1, cursor_alpha});
+                    {popup_cursor_x(chars) - m.cursor_offset + out.shift, cy, 1, cursor_alpha});
             } else {
                 const double c = std::round(width / 2);
                 const double d = kCharWidth / 2 * chars + kCursorGap;

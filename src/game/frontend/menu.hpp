@@ -101,6 +101,12 @@ void menu_create_menu(rt::World& world, int id, int pause_menu);
 // The title's menu start: MENU_TYPE title, MENU 0, OPT 0, a `menu` at kMenuDepth.
 Menu* t2_init_menu(rt::World& world);
 
+// The x of the cursor of a popup menu's row whose label has `chars` characters, at rest.
+double popup_cursor_x(double chars);
+// The leftmost x a popup menu with these rows reaches: the cursor of its widest label, kicked out
+// as after a move.
+double popup_menu_left(const MenuPage& page);
+
 // What menu_draw lays out: every row's text, place and look, the cursor copies and the info
 // lines, in drawing order.
 struct MenuTextPiece {

@@ -88,6 +88,12 @@ class Builder {
 
 }  // namespace
 
+MenuPage main_menu_of(const GameState& gs, int type) {
+    MenuPage page;
+    Builder(gs).main_menu(page, type);
+    return page;
+}
+
 MenuSet build_menus(const GameState& gs) {
     MenuSet set;
     Builder b(gs);

@@ -65,5 +65,7 @@ struct MenuSet {
 // accessibility, controls and language menus for the title and the pause; the save-file menu (or
 // the demo menu in the demo build) for the title; and the first-start language menu always.
 MenuSet build_menus(const GameState& gs);
+// Menu 0 of `type` in the language in force, as a menu of that type builds it now.
+MenuPage main_menu_of(const GameState& gs, int type);
 
 }  // namespace game

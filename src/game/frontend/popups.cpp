@@ -47,6 +47,10 @@ struct SmallTitle {
 constexpr SmallTitle kSmallerTitles[] = {{"BUDD", 2.4}, {"LEFEL Y B", 2.5}};
 // Lines up to this many characters in the 8 by 8 font, longer ones in the small one.
 constexpr int kLineFixedMax = 34;
+// A line keeps this far inside the band's left end, and a right-aligned one ends kRightX inside
+// its right end; a title keeps kTitleGap clear of its menu's cursor. Texts wider than that are
+// drawn narrower to fit.
+constexpr double kLineMargin = 3, kTitleGap = 2;
 // Frames between the stars' arrivals, counted from the start of the waiting; their places.
 constexpr double kStarInterval = 10;
 constexpr int kStarCount = 5;
@@ -178,31 +182,49 @@ PopupLayout popup_layout(Popup& p) {
     out.top = mid - p.height / 2 - kBandMargin + p.offy;
     out.bottom = mid + p.height / 2 + kBandMargin + p.offy;
 
+    // The title: left-aligned, so its right end grows with its scale; a title that would reach
+    // its menu's cursor (or leave the band) is drawn smaller, from the same top.
     const TextStyle title_style{p.main_color, p.main_alpha};
-    if (text_length(p.main_text) > kTitleFixedMax) {
-        out.title_small = true;
-        double scale = kTitleScale, y = out.top + kTitleTop;
+    const double room = p.title_room > 0 ? p.title_room : p.widthmax - kBodyRight;
+    out.title_small = text_length(p.main_text) > kTitleFixedMax;
+    double x = 0, y = out.top + kTitleTop, scale = kTitleScale;
+    if (out.title_small) {
+        x = kSmallTitleX;
         for (const SmallTitle& t : kSmallerTitles) {
             if (!string_starts_with(p.main_text, t.prefix)) continue;
             scale = t.scale;
             y = out.top + kSmallTitleTopLow;
             break;
         }
-        out.title_scale = scale;
-        out.title =
-            layout_text_7_sz(kSmallTitleX, y, p.main_text, kAlignLeft, scale, gs.f7w, title_style);
-    } else {
-        out.title = layout_text_sz(0, out.top + kTitleTop, p.main_text, kAlignLeft, kTitleScale,
-                                   title_style);
     }
+    const auto title_at = [&](double s) {
+        return out.title_small
+                   ? layout_text_7_sz(x, y, p.main_text, kAlignLeft, s, gs.f7w, title_style)
+                   : layout_text_sz(x, y, p.main_text, kAlignLeft, s, title_style);
+    };
+    out.title = title_at(scale);
+    if (out.title.pen_end > room && out.title.pen_end > x) {
+        scale *= (room - x) / (out.title.pen_end - x);
+        out.title = title_at(scale);
+    }
+    out.title_scale = scale;
+
+    // The lines: one wider than the band's room is drawn narrower (the 8 by 8 font) or smaller
+    // (the small font) to fill it.
+    const double line_room = p.widthmax - kLineMargin + kRightX;
     for (const PopupLine& line : p.lines) {
-        const double x = line.align == kAlignRight ? p.width + line.x : line.x;
-        const double y = out.top + kLineTop + line.y;
+        const double lx = line.align == kAlignRight ? p.width + line.x : line.x;
+        const double ly = out.top + kLineTop + line.y;
         const TextStyle style{line.colour, line.alpha};
-        if (text_length(line.text) > kLineFixedMax)
-            out.lines.push_back(layout_text_7(x, y, line.text, line.align, gs.f7w, style));
-        else
-            out.lines.push_back(layout_text_sz(x, y, line.text, line.align, 1, style));
+        const bool small = text_length(line.text) > kLineFixedMax;
+        const double wide = (small ? layout_text_7(0, 0, line.text, kAlignLeft, gs.f7w, style)
+                                   : layout_text_sz(0, 0, line.text, kAlignLeft, 1, style))
+                                .pen_end;
+        const double s = wide > line_room ? line_room / wide : 1;
+        TextLayout l = !small  ? layout_text_sz2(lx, ly, line.text, line.align, s, 1, style)
+                       : s < 1 ? layout_text_7_sz(lx, ly, line.text, line.align, s, gs.f7w, style)
+                               : layout_text_7(lx, ly, line.text, line.align, gs.f7w, style);
+        out.lines.push_back(std::move(l));
     }
     return out;
 }
@@ -307,6 +329,7 @@ Popup* popup_init_gameover(rt::World& world) {
     p->main_color = gs.col_red;
     popup_add_message(*p, gs.texts[TextKey::L_OBLITERONAUGHT_DESTROYED], kInfoX, kInfoY, kAlignLeft,
                       gs.col_orange);
+    p->title_room = popup_menu_left(main_menu_of(gs, p->menu)) - kTitleGap;
     get_message(*p, kMessageFail);
     return p;
 }
@@ -336,22 +359,18 @@ Popup* popup_init_clear(rt::World& world) {
         if (m >= 1 && m < kMissionCount && st.prevFinished == 0) p->menu = MENU_TYPE_MISSION_CLEAR;
     }
     p->showstars = 1;
+    p->title_room = popup_menu_left(main_menu_of(gs, p->menu)) - kTitleGap;
     get_message(*p, kMessageClear);
     return p;
 }
 
 // --- Messages -----------------------------------------------------------------------------
 
-std::vector<std::string> sender_names(const GameState&) {
-    return {};
-}
-
 void msg_constructor(Popup& p) {
     const GameState& gs = state(p.world());
     set_messages_goodluck(gs, p.msg, p.m);
     set_emailaddresses(gs, p.locn, p.l);
-    p.name = sender_names(gs);
-    p.n = static_cast<int>(p.name.size());
+    set_sender_names(gs, p.name, p.n);
 }
 
 void msg_constructor_failed(Popup& p) {

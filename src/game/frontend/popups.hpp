@@ -73,6 +73,8 @@ class Popup : public rt::Instance {
     double main_alpha = 0;
     std::vector<PopupLine> lines;
     std::string t_skill_text;
+    // The x the title must end before: its menu's cursor, or the band's body (set by the makers).
+    double title_room = 0;
     // The sender lists of the last message made, with their counts.
     std::vector<std::string> msg, locn, name;
     int m = 0, l = 0, n = 0;
@@ -134,10 +136,6 @@ void msg_constructor_clear(Popup& p);
 // Picks a sender and a message of `type` and adds the message and sender lines. An empty list
 // leaves its part out.
 void get_message(Popup& p, int type);
-
-// The sender names of a language (2 Welsh, any other English), the English special senders
-// included.
-std::vector<std::string> sender_names(const GameState& gs);
 
 // Rooms kept for testing, whose clear shows a plain CLEAR_ and saves nothing.
 bool is_test_room(const rt::World& world);
