@@ -78,6 +78,11 @@
 #include "game/stage/triggers.hpp"
 #include "game/stage/wall_screens.hpp"
 #include "game/stage/zappers.hpp"
+#include "game/vehicles/bombers.hpp"
+#include "game/vehicles/craft.hpp"
+#include "game/vehicles/craft_bullets.hpp"
+#include "game/vehicles/fighters.hpp"
+#include "game/vehicles/launchers.hpp"
 #include "runtime/audio.hpp"
 #include "runtime/room_loader.hpp"
 
@@ -148,6 +153,11 @@ bool register_kinds(rt::KindRegistry& kinds, std::string& error) {
     register_teleport_kinds(kinds);
     register_player_teleport_kinds(kinds);
     register_trigger_kinds(kinds);
+    register_launcher_kinds(kinds);
+    register_craft_kinds(kinds);
+    register_bomber_kinds(kinds);
+    register_fighter_kinds(kinds);
+    register_craft_bullet_kinds(kinds);
     register_wall_screen_kinds(kinds);
     register_menu_kinds(kinds);
     register_popup_kinds(kinds);

@@ -328,6 +328,15 @@ constexpr KindRow kRows[] = {
     {kBounceMine, "bounce_mine", kEnemyParent, "spr_bounce_mine", false, bouncymine_hit},
     {kPlatRelease, "plat_release", kEnemyParent, "spr_plat_release", false, platform_release_hit},
     {kPlatReleasable, "plat_releasable", kPlatformBase, "spr_plat_releasable"},
+    // The pads and the player's craft.
+    {kLauncher, "launcher", rt::kNone, "spr_launcher_a"},
+    {kVToLaunch, "v_tolaunch"},
+    {kVParent, "v_parent"},
+    {kVBomber, "v_bomber", kVParent, "spr_v_bomber"},
+    {kVFighter, "v_fighter", kVParent, "spr_v_fighter"},
+    {kVFighter2, "v_fighter_2", kVParent, "spr_v_fighter_2"},
+    {kVFighterUp, "v_fighter_up", kVParent, "spr_v_fighter_up"},
+    {kVBullet, "v_bullet", rt::kNone, "spr_v_fighter_fire"},
 
     // The development rooms.
     {kDevBlock, "dev_block"},

@@ -332,6 +332,17 @@ enum Kind : rt::KindId {
     kPlatRelease = 2170,
     kPlatReleasable = 2171,  // a platform piece a bolt can release: never merged
 
+    // The vehicle stages' pads and the player's craft (2220..2299): the pads and their
+    // previews 2220..2224, the craft 2225..2239, their bullets 2240..2244.
+    kLauncher = 2220,    // `launcher`: a launch pad
+    kVToLaunch = 2221,   // `v_tolaunch`: the craft rising out of a pad
+    kVParent = 2225,     // what every craft is; found as the player
+    kVBomber = 2226,     // `v_bomber`: the bomber, and the gunless shuttle
+    kVFighter = 2227,    // `v_fighter`
+    kVFighter2 = 2228,   // `v_fighter_2`: the fighter with the double shot
+    kVFighterUp = 2229,  // `v_fighter_up`: the upward fighter
+    kVBullet = 2240,     // `v_bullet`: every craft's shot
+
     // The development rooms' kinds (9000..9099).
     kDevBlock = 9000,
     kDevWalker = 9001,

@@ -21,7 +21,6 @@ using game::PlayerTeleport;
 using game::TeleportPad;
 
 constexpr double kFloor = 200;  // the floor's top
-constexpr rt::KindId kTestLaunchPad = 9950;
 
 struct Pad {
     const char* kind;
@@ -62,12 +61,7 @@ rt::RoomData pad_room(int id, const std::vector<Pad>& pads) {
 
 class TeleportTest : public ::testing::Test {
   protected:
-    test::GameWorld game_{{.test_kinds =
-                               [](rt::KindRegistry& k) {
-                                   k.add<rt::Instance>(kTestLaunchPad, "test_launch_pad",
-                                                       rt::kNone);
-                               },
-                           .built_sprites = true}};
+    test::GameWorld game_{{.built_sprites = true}};
     rt::World& world() { return game_.world(); }
     std::vector<TeleportPad*> pads;
 
@@ -290,20 +284,19 @@ TEST_F(TeleportTest, TwoPadsInOneFrameMakeOneTrip) {
 
 // Boarding a craft: the hits go into the transit hits and, while the craft is a stand-in,
 // the hero stands at the pad at once with them.
-TEST_F(TeleportTest, EnterVehicleCarriesTheHits) {
+TEST_F(TeleportTest, EnterVehicleCarriesTheHitsAndLeavesTheHeroInTheCraft) {
     enter(770, {});
     Player* p = static_cast<Player*>(world().create(game::kPlayer, 100, kFloor));
     p->hits = 4;
-    rt::Instance* launch_pad = world().create(kTestLaunchPad, 300, kFloor);
+    game_.gs.stage.player_hits = 4;
+    rt::Instance* launch_pad = world().create(game::kLauncher, 300, kFloor);
     game::player_enter_vehicle(*p, *launch_pad);
     EXPECT_TRUE(p->destroyed());
     EXPECT_DOUBLE_EQ(game_.gs.stage.player_transit_hits, 4);
-    ASSERT_EQ(world().count(game::kPlayer), 1);
-    Player* back = hero();
-    EXPECT_DOUBLE_EQ(back->x, 300);
-    EXPECT_DOUBLE_EQ(back->y, kFloor);
-    EXPECT_DOUBLE_EQ(back->hits, 4);
-    EXPECT_DOUBLE_EQ(game_.gs.stage.player_hits, 4);
+    ASSERT_EQ(world().count(game::kPlayer), 1) << "the craft, found as the player";
+    EXPECT_EQ(game::find_player_on_foot(world()), nullptr);
+    EXPECT_EQ(world().first(game::kPlayer)->x, 300);
+    EXPECT_DOUBLE_EQ(game_.gs.stage.player_hits, 4) << "the HUD keeps the pilot's hits";
 }
 
 }  // namespace

@@ -16,14 +16,12 @@
 #include "game/kinds.hpp"
 #include "game/player/humanoid.hpp"
 #include "game/player/player.hpp"
+#include "game/vehicles/craft.hpp"
 #include "runtime/world.hpp"
 
 namespace game {
 
 namespace {
-
-// Stand-in until the player's craft exists (see the end of this file).
-void v_hit(rt::Instance& craft, rt::Instance& attacker, double bullet);
 
 void turn_about(HumanEnemy& e) {
     e.dir = -e.dir;
@@ -508,12 +506,5 @@ void register_soldier_kinds(rt::KindRegistry& kinds) {
         bind<AIJumpBase>(kinds, k);
     bind<AIJump>(kinds, kAIJump);
 }
-
-namespace {
-
-// Stand-in until the player's craft exists: a craft in the line takes no hit yet.
-void v_hit(rt::Instance&, rt::Instance&, double) {}
-
-}  // namespace
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "game/kinds.hpp"
 #include "game/player/player.hpp"
 #include "game/stage/teleports.hpp"
+#include "game/vehicles/launchers.hpp"
 #include "runtime/world.hpp"
 
 namespace game {
@@ -132,15 +133,6 @@ void player_enter_vehicle(Player& self, rt::Instance& pad) {
 void register_player_teleport_kinds(rt::KindRegistry& kinds) {
     bind<PlayerTeleport>(kinds, kPlayerTeleport);
     kinds.collision<Player, TeleportPad>(kPlayer, kTeleportBase, &player_hit_teleport);
-}
-
-// Stand-ins until the craft exist.
-
-void v_create(rt::Instance& pad, double hits) {
-    rt::World& w = pad.world();
-    auto* hero = static_cast<Player*>(w.create(kPlayer, pad.x, pad.y));
-    hero->hits = hits;
-    state(w).stage.player_hits = hits;
 }
 
 }  // namespace game

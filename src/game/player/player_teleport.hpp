@@ -58,12 +58,8 @@ void player_hit_teleport(Player& self, TeleportPad& pad);
 rt::SpriteId teleport_trail_sprite(const rt::World& world, rt::SpriteId pad_sprite);
 
 // The hero boarding a craft on a launch pad: his hits go into the transit hits, the pad builds
-// the craft with them (`v_create`) and he leaves play.
+// the craft (`v_create`, src/game/vehicles/launchers.hpp) and he leaves play.
 void player_enter_vehicle(Player& self, rt::Instance& pad);
-
-// Stand-in until the craft exist: builds no craft and puts the hero back on foot at once at
-// the pad, with the transit hits (nothing is lost). Run as the launch pad.
-void v_create(rt::Instance& pad, double hits);
 
 // Registers `player_teleport` and the hero's contact with the pads.
 void register_player_teleport_kinds(rt::KindRegistry& kinds);
