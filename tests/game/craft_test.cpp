@@ -11,10 +11,14 @@
 #include <vector>
 
 #include "game/combat/bullets.hpp"
+#include "game/combat/player_gun.hpp"
 #include "game/enemies/enemy_base.hpp"
+#include "game/enemies/soldiers.hpp"
 #include "game/framework/state.hpp"
 #include "game/kinds.hpp"
+#include "game/player/humanoid.hpp"
 #include "game/player/player.hpp"
+#include "game/player/player_teleport.hpp"
 #include "game/vehicles/bombers.hpp"
 #include "game/vehicles/craft_bullets.hpp"
 #include "game/vehicles/fighters.hpp"
@@ -35,7 +39,12 @@ constexpr double kFarEnemyX = 40;  // an enemy the flights never reach keeps hit
 
 class CraftRoom {
   public:
-    explicit CraftRoom(std::vector<test::PlacedObject> extra = {}, int w = kRoomW, int h = kRoomH) {
+    // `insta_start`: a stage room's delivery puts the hero down at once.
+    explicit CraftRoom(std::vector<test::PlacedObject> extra = {}, int w = kRoomW, int h = kRoomH,
+                       bool insta_start = false) {
+        gs.sw.insta_start = insta_start;
+        gs.view.VIEW_L = 0;  // every enemy on screen
+        gs.view.VIEW_R = w;
         std::vector<test::PlacedObject> objects;
         for (double x = 0; x < w; x += 16) objects.push_back({"wall_1", x, kFloor});
         objects.push_back({"dev_enemy", kFarEnemyX, kFloor});
@@ -657,6 +666,134 @@ TEST(CraftDamage, StunnedFightersDriftWithTheKnockBack) {
         r.step();
         EXPECT_NEAR(c->xs, xs + k.brake, 1e-9);
     }
+}
+
+TEST(CraftDamage, ASnipersShotEndsAtTheCraftAndKnocksItAway) {
+    struct Case {
+        const char* what;
+        double sniper_x, dir, craft_x;
+        double push;  // the knock-back's sign
+    };
+    const Case cases[] = {{"from the left", 300, 1, 420, 1}, {"from the right", 660, -1, 540, -1}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        CraftRoom r({pad_at(kPadX), {"enemy1", k.sniper_x, kFloor}});
+        Craft* c = r.board(r.pad());
+        r.step(40);
+        auto* e = static_cast<game::HumanEnemy*>(r.world().all(game::kEnemy1).front());
+        e->dir = k.dir;
+        c->x = k.craft_x;
+        c->y = kFloor - 14;
+        e->alert = game::kAlertFull;
+        int frames = 0;
+        while (c->hits == 3 && frames++ < 3 * game::kHumanFireLen) {
+            c->x = k.craft_x;
+            c->y = kFloor - 14;
+            r.step();
+        }
+        EXPECT_EQ(c->hits, 2);
+        EXPECT_EQ(c->xs > 0 ? 1 : -1, k.push);
+        const auto beams = r.world().all(game::kPlayerLazer);
+        ASSERT_FALSE(beams.empty());
+        EXPECT_EQ(static_cast<game::PlayerLazer*>(beams.back())->endx, k.craft_x);
+    }
+}
+
+TEST(CraftLanding, HitsDuringTheGlideCountButItsKnockBackDoesNot) {
+    CraftRoom r({pad_at(kPadX), pad_at(kPadX + 200)});
+    Craft* c = r.board(r.pad(0));
+    r.step(40);
+    fly_to(r, c, kPadX + 200);
+    r.hold(r.gs.opt.opt_key_down);
+    int frames = 0;
+    while (c->mode == 0 && frames++ < 60) r.step();
+    r.release(r.gs.opt.opt_key_down);
+    ASSERT_EQ(c->mode, 1);
+    rt::Instance* attacker = r.world().create(game::kThing, c->x + 20, c->y);
+    game::v_hit(*c, *attacker, 0);
+    EXPECT_EQ(c->hits, 2);
+    const double x = c->x;
+    r.hold(r.gs.opt.opt_key_left);
+    r.step();
+    EXPECT_GE(c->x, x) << "no knock-back and no steering: it glides on to the spot";
+    EXPECT_EQ(c->mode, 1);
+}
+
+TEST(CraftAnimation, UnfoldsOnTheExactFrame) {
+    struct Case {
+        const char* what;
+        int type;
+        int frames;       // frames flown until unfolded
+        double unfolded;  // the frame then
+        const char* sprite;
+    };
+    const Case cases[] = {
+        {"bomber", game::kTypeBomber, 60, 6, game::kSprVBomber},
+        {"fighter", game::kTypeFighter, 16, 4, game::kSprVFighter},
+        {"upward fighter", game::kTypeFighterUp, 70, game::kTiltLevel, game::kSprVFighterUpTilt}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        CraftRoom r({pad_at(kPadX, k.type)});
+        Craft* c = r.board(r.pad());
+        r.step(k.frames - 1);
+        EXPECT_FALSE(c->sprite_index == r.world().sprites().find(k.sprite) &&
+                     c->image_index == k.unfolded)
+            << "not a frame early";
+        r.step();
+        EXPECT_EQ(c->sprite_index, r.world().sprites().find(k.sprite));
+        EXPECT_EQ(c->image_index, k.unfolded);
+    }
+}
+
+TEST(CraftAnimation, TheUpwardFighterLeansTheWayItIsSteered) {
+    CraftRoom r({pad_at(kPadX, game::kTypeFighterUp)});
+    Craft* c = r.board(r.pad());
+    r.step(80);
+    r.hold(r.gs.opt.opt_key_left);
+    r.step(12);
+    EXPECT_EQ(c->image_index, game::kTiltLeft);
+    EXPECT_EQ(c->image_xscale, 1) << "it never turns";
+    r.release(r.gs.opt.opt_key_left);
+    r.hold(r.gs.opt.opt_key_right);
+    r.step(20);
+    EXPECT_EQ(c->image_index, game::kTiltRight);
+}
+
+// --- View and HUD --------------------------------------------------------------------------
+
+TEST(CraftView, WidensWhileFlyingAndStaysWideUntilTheHeroStandsAgain) {
+    CraftRoom r({{"room_control", 0, 0}, {"player_start", 200, kFloor}, pad_at(kPadX)}, kRoomW,
+                kRoomH, true);
+    r.step(200);
+    game::Player* hero = game::find_player_on_foot(r.world());
+    ASSERT_NE(hero, nullptr);
+    hero->hits = 2;
+    r.step();
+    EXPECT_EQ(r.gs.screen.VIEW_WIDTH_CURR, 360);
+    game::player_enter_vehicle(*hero, *r.pad());
+    // The view eases out over 50 frames, each sized by the zoom before that frame's change.
+    r.step(50);
+    EXPECT_LT(r.gs.screen.VIEW_WIDTH_CURR, 477);
+    r.step();
+    EXPECT_EQ(r.gs.screen.VIEW_WIDTH_CURR, 477);
+    EXPECT_EQ(r.gs.screen.VIEW_HEIGHT_CURR, 269);
+    EXPECT_EQ(r.gs.stage.player_hits, 2) << "the HUD keeps the pilot's hits";
+    Craft* c = r.craft();
+    rt::Instance* enemy = r.world().first(game::kEnemyParent);
+    for (int i = 0; i < 3; ++i) {
+        c->shield = 0;
+        game::v_hit(*c, *enemy, 0);
+    }
+    r.step(80);
+    EXPECT_EQ(r.gs.screen.VIEW_WIDTH_CURR, 477) << "wide until a hero stands again";
+    int frames = 0;
+    while (!game::find_player_on_foot(r.world()) && frames++ < 600) r.step();
+    ASSERT_NE(game::find_player_on_foot(r.world()), nullptr) << "delivered again";
+    EXPECT_EQ(game::find_player_on_foot(r.world())->hits, 3);
+    r.step();
+    EXPECT_EQ(r.gs.screen.VIEW_WIDTH_CURR, 480) << "the first frame back";
+    r.step(60);
+    EXPECT_EQ(r.gs.screen.VIEW_WIDTH_CURR, 360);
 }
 
 // --- The player as enemies see him -----------------------------------------------------------
