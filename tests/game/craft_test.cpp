@@ -186,11 +186,21 @@ TEST(Launcher, ReportsARoomTooSmallForACraftsView) {
 }
 
 TEST(Launcher, HoldsALandingSpotByAnEdgeInsideTheCraftsReachAndSaysSo) {
-    CraftRoom r({pad_at(4)});
+    CraftRoom r({pad_at(4), pad_at(kPadX)});
     r.step();
     ASSERT_EQ(r.messages.size(), 1u);
     EXPECT_NE(r.messages[0].find("landing spot"), std::string::npos) << r.messages[0];
-    EXPECT_EQ(r.pad()->veh_off_x, game::kCraftConfine);
+    EXPECT_EQ(r.pad(0)->veh_off_x, game::kCraftConfine);
+    // A craft from the other pad lands there all the same.
+    Craft* c = r.board(r.pad(1));
+    r.step(40);
+    c->x = 12;
+    c->y = kFloor - 30;
+    r.hold(r.gs.opt.opt_key_down);
+    int frames = 0;
+    while (c->destroy_me == 0 && frames++ < 300) r.step();
+    EXPECT_EQ(c->destroy_me, 2) << "landed";
+    EXPECT_EQ(c->x, game::kCraftConfine);
 }
 
 TEST(Launcher, MakesEachTypesCraftAboveItFacingItsWay) {
@@ -216,8 +226,15 @@ TEST(Launcher, MakesEachTypesCraftAboveItFacingItsWay) {
         EXPECT_EQ(craft->kind, c.kind);
         EXPECT_EQ(craft->y, kFloor - c.above);
         EXPECT_EQ(craft->hits, 2);
-        // The upward fighter never turns: it always comes facing right.
+        // The upward fighter never turns: it always comes facing right, and so does its
+        // preview.
         EXPECT_EQ(craft->image_xscale, c.type == game::kTypeFighterUp ? 1 : -1);
+        r.step();  // the pad launched from goes empty
+        r.pad()->startmaking = 1;
+        r.step();
+        rt::Instance* preview = r.world().find(r.pad()->my_vehicle);
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->image_xscale, c.type == game::kTypeFighterUp ? 1 : -1);
         if (c.kind == game::kVBomber) {
             EXPECT_EQ(static_cast<game::VBomber*>(craft)->shuttle, c.shuttle);
         }
@@ -583,6 +600,23 @@ TEST(CraftDamage, AHitIsTakenOnlyWhenNothingHoldsItOff) {
             EXPECT_LT(c->xs, 0) << "knocked away from the attacker";
         }
     }
+}
+
+TEST(CraftDamage, TheShieldBlinksWhiteInTenFrameBeats) {
+    CraftRoom r({pad_at(kPadX)});
+    Craft* c = r.board(r.pad());
+    r.step(40);
+    rt::Instance* attacker = r.world().create(game::kThing, c->x + 20, c->y);
+    game::v_hit(*c, *attacker, 0);
+    std::string beats;
+    for (int i = 0; i < 60; ++i) {
+        r.step();
+        beats += c->hiteffect > 0 ? 'w' : '.';
+    }
+    const std::string w(10, 'w'), off(10, '.');
+    EXPECT_EQ(beats.substr(1, 40), w + off + w + off) << beats;
+    r.step();
+    EXPECT_EQ(c->hiteffect, 0) << "no flash once the shield is over";
 }
 
 TEST(CraftDamage, ContactsCostAHitOncePerShieldAndHonourAHarmlessEnemy) {

@@ -289,6 +289,9 @@ TEST_F(TeleportTest, EnterVehicleCarriesTheHitsAndLeavesTheHeroInTheCraft) {
     Player* p = static_cast<Player*>(world().create(game::kPlayer, 100, kFloor));
     p->hits = 4;
     game_.gs.stage.player_hits = 4;
+    rt::Instance* not_a_pad = world().create(game::kThing, 300, kFloor);
+    game::player_enter_vehicle(*p, *not_a_pad);
+    EXPECT_FALSE(p->destroyed()) << "nothing but a pad builds a craft: he stays on foot";
     rt::Instance* launch_pad = world().create(game::kLauncher, 300, kFloor);
     game::player_enter_vehicle(*p, *launch_pad);
     EXPECT_TRUE(p->destroyed());

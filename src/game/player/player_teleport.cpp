@@ -126,7 +126,8 @@ void player_enter_vehicle(Player& self, rt::Instance& pad) {
     if (self.destroyed()) return;
     StageState& st = state(self.world()).stage;
     st.player_transit_hits = self.hits;
-    v_create(pad, self.hits);
+    // Only a pad builds a craft: anything else leaves the hero on foot.
+    if (!v_create(pad, self.hits)) return;
     self.world().destroy(&self);
 }
 

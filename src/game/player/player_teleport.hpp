@@ -58,7 +58,8 @@ void player_hit_teleport(Player& self, TeleportPad& pad);
 rt::SpriteId teleport_trail_sprite(const rt::World& world, rt::SpriteId pad_sprite);
 
 // The hero boarding a craft on a launch pad: his hits go into the transit hits, the pad builds
-// the craft (`v_create`, src/game/vehicles/launchers.hpp) and he leaves play.
+// the craft (`v_create`, src/game/vehicles/launchers.hpp) and he leaves play. Anything but a
+// launch pad builds nothing, and he stays.
 void player_enter_vehicle(Player& self, rt::Instance& pad);
 
 // Registers `player_teleport` and the hero's contact with the pads.

@@ -219,9 +219,9 @@ void VToLaunch::on_draw() {
     draw_outline_part(*this, w, h);
 }
 
-void v_create(rt::Instance& pad_instance, double /*hits*/) {
+bool v_create(rt::Instance& pad_instance, double /*hits*/) {
     Launcher* pad = as_launcher(pad_instance);
-    if (!pad) return;
+    if (!pad) return false;
     rt::World& w = pad->world();
     pad->mode = kPadEmpty;
     show(*pad, kSprLauncherR);
@@ -235,6 +235,7 @@ void v_create(rt::Instance& pad_instance, double /*hits*/) {
     craft->from_launcher = pad->id;
     for (rt::Instance* i : w.all(kLauncher))
         if (i != pad) static_cast<Launcher*>(i)->starthiding = 1;
+    return true;
 }
 
 void launchers_start_making(rt::World& world) {

@@ -76,8 +76,9 @@ class VToLaunch : public rt::Instance {
 
 // Run as the pad the hero boards (player_enter_vehicle): the pad goes empty, makes the craft
 // of its type above it with its facing and share of hits, and every other pad hides. `hits`
-// are the hero's, which travel in the transit hits, not in the craft.
-void v_create(rt::Instance& pad, double hits);
+// are the hero's, which travel in the transit hits, not in the craft. Returns false, making
+// nothing, for an instance that is not a launch pad.
+bool v_create(rt::Instance& pad, double hits);
 
 // Every pad raises its preview again (a craft landed or was destroyed).
 void launchers_start_making(rt::World& world);
