@@ -10,7 +10,9 @@
 #include "game/framework/state.hpp"
 #include "game/kinds.hpp"
 #include "game/player/player.hpp"
+#include "game/player/player_teleport.hpp"
 #include "game/vehicles/craft.hpp"
+#include "game/vehicles/launchers.hpp"
 #include "runtime/world.hpp"
 #include "support/dev_room.hpp"
 
@@ -106,6 +108,36 @@ TEST(DevCraftRoom, PlaysEveryPadAtEverySkillWithoutMessagesOrPileUps) {
         EXPECT_GE(landings, 2);
         EXPECT_TRUE(r.messages.empty()) << r.messages.front();
     }
+}
+
+// Every enemy of the room can be shot from a craft: a fighter that holds level with each in
+// turn, a little way off and facing it, and fires, clears the stage.
+TEST(DevCraftRoom, AFighterClearsIt) {
+    constexpr double kStandOff = 40, kAimLift = 10;
+    constexpr int kDelivery = 200, kMostFrames = 4000;
+    DevCraftRoom r(1);
+    rt::World& w = r.world();
+    r.game().step(kDelivery);
+    game::Player* hero = game::find_player_on_foot(w);
+    ASSERT_NE(hero, nullptr);
+    rt::Instance* pad = nullptr;
+    for (rt::Instance* i : w.all(game::kLauncher))
+        if (static_cast<game::Launcher*>(i)->type_n == game::kTypeFighter) pad = i;
+    ASSERT_NE(pad, nullptr);
+    game::player_enter_vehicle(*hero, *pad);
+    r.game().hold(r.gs.opt.opt_key_fire);
+    for (int f = 0; f < kMostFrames && r.gs.stage.level_cleared == 0; ++f) {
+        auto* craft = static_cast<game::Craft*>(w.first(game::kVParent));
+        ASSERT_NE(craft, nullptr) << "frame " << f;
+        if (rt::Instance* e = w.first(game::kEnemyParent)) {
+            craft->x = e->x - kStandOff;
+            craft->y = e->y - kAimLift;
+            craft->image_xscale = 1;
+            craft->shield = 2;  // through the frame: the snipers do not shoot it down
+        }
+        r.game().step();
+    }
+    EXPECT_EQ(r.gs.stage.level_cleared, 1);
 }
 
 }  // namespace
