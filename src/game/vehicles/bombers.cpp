@@ -88,19 +88,9 @@ void draw_part(VBomber& b, const char* sprite, double dx) {
 }  // namespace
 
 void VBomber::kind_init() {
-    xs_max = kBomberXsMax;
-    ys_max = kBomberYsMax;
-    fall_max = kBomberFallMax;
-    thrust_accel = kBomberThrust;
-    move_accel = kBomberMove;
-    decel = kBomberDecel;
-    can_fire_max = kBomberReload;
-    lifebar = 1;
-    lifebar_w = kCraftBarWidth;
-    lifebar_offy = kBomberBarHeight;
-    h_show = 0;
-    viewoffy = kBomberViewBelow;
-    shield_max = kCraftShield;
+    set_flight({kBomberXsMax, kBomberYsMax, kBomberFallMax, kBomberThrust, kBomberMove,
+                kBomberDecel, kCraftClimbFrames, kBomberReload, kBomberBarHeight, 0,
+                kBomberViewBelow});
     rot = 0;
     rots = kRotorTurn;
     std::copy(std::begin(kEngineStart), std::end(kEngineStart), enginea.begin());

@@ -254,6 +254,23 @@ void Craft::kind_draw() {
     draw_outline(*this, hiteffect);
 }
 
+void Craft::set_flight(const FlightValues& v) {
+    xs_max = v.xs_max;
+    ys_max = v.ys_max;
+    fall_max = v.fall_max;
+    thrust_accel = v.thrust_accel;
+    move_accel = v.move_accel;
+    decel = v.decel;
+    init_control = v.init_control;
+    can_fire_max = v.can_fire_max;
+    lifebar = 1;
+    lifebar_w = kCraftBarWidth;
+    lifebar_offy = v.lifebar_offy;
+    h_show = v.h_show;
+    viewoffy = v.viewoffy;
+    shield_max = kCraftShield;
+}
+
 void Craft::place_camera(double tx, double ty) {
     if (rt::Instance* cam = world().find(cam_follow)) {
         cam->x = tx;

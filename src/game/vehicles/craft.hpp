@@ -61,6 +61,15 @@ constexpr BumpLook kHalfBump{0.5, 0.5, 1, 0.5, 13};  // the bomber's and the fig
 // met on the frame it should be.
 double exact(double v);
 
+// What a kind's init sets of the flight and the life bar: speeds in px a frame, gains and
+// braking in px a frame each frame, frames of climb and of reload, and px of the bar's height
+// above the craft (below when negative), its start and the camera's offset.
+struct FlightValues {
+    double xs_max, ys_max, fall_max, thrust_accel, move_accel, decel;
+    double init_control, can_fire_max;
+    double lifebar_offy, h_show, viewoffy;
+};
+
 class Craft : public PlayerTarget {
   public:
     double step = 0;  // frames flown
@@ -115,6 +124,10 @@ class Craft : public PlayerTarget {
     // A bump on the vertical or horizontal axis: the sound and fragments, then the rebound.
     virtual void bounce_vertical();
     virtual void bounce_horizontal();
+
+    // Takes the kind's flight values, with the life bar shown kCraftBarWidth wide and the
+    // shield of kCraftShield frames.
+    void set_flight(const FlightValues& v);
 
   public:
     // The camera target's place this frame.

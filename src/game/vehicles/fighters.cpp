@@ -52,22 +52,11 @@ void forward_shot(VFighter& f, double bx, double by, double face) {
 // --- The fighter and the second fighter --------------------------------------------------------
 
 void VFighter::kind_init() {
-    xs_max = kFighterXsMax;
-    ys_max = kFighterYsMax;
-    fall_max = kFighterFallMax;
-    thrust_accel = kFighterAccel;
-    move_accel = kFighterAccel;
-    decel = kFighterDecel;
-    init_control = kFighterClimbFrames;
-    can_fire_max = kFighterReload;
+    set_flight({kFighterXsMax, kFighterYsMax, kFighterFallMax, kFighterAccel, kFighterAccel,
+                kFighterDecel, kFighterClimbFrames, kFighterReload, kFighterBarHeight,
+                kFighterBarStart, kFighterViewFactor});
     firetype = 1;
     mask_wall = world().sprites().find(kSprVFighterWall);
-    lifebar = 1;
-    lifebar_w = kCraftBarWidth;
-    lifebar_offy = kFighterBarHeight;
-    h_show = kFighterBarStart;
-    viewoffy = kFighterViewFactor;
-    shield_max = kCraftShield;
     sprite_length = sprite_frames(world(), sprite_index);
 }
 
@@ -126,21 +115,10 @@ void VFighter::volley() {
 
 void VFighterUp::kind_init() {
     rt::World& w = world();
-    xs_max = kFighterXsMax;
-    ys_max = kFighterYsMax;
-    fall_max = kFighterFallMax;
-    thrust_accel = kFighterUpAccel;
-    move_accel = kFighterUpAccel;
-    decel = kFighterUpDecel;
-    init_control = kFighterClimbFrames;
-    can_fire_max = kFighterReload;
+    set_flight({kFighterXsMax, kFighterYsMax, kFighterFallMax, kFighterUpAccel, kFighterUpAccel,
+                kFighterUpDecel, kFighterClimbFrames, kFighterReload, kFighterUpBarHeight,
+                kFighterUpBarStart, kFighterUpView});
     mask_wall = rt::kNone;
-    lifebar = 1;
-    lifebar_w = kCraftBarWidth;
-    lifebar_offy = kFighterUpBarHeight;
-    h_show = kFighterUpBarStart;
-    viewoffy = kFighterUpView;
-    shield_max = kCraftShield;
     sprite_norm = sprite_index;
     sprite_tilt = w.sprites().find(kSprVFighterUpTilt);
     mask_index = sprite_norm;  // one mask whatever it shows
