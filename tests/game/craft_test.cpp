@@ -403,6 +403,31 @@ TEST(CraftGuns, EachKindFiresItsVolleyEveryReload) {
     }
 }
 
+TEST(CraftGuns, APairsShotsStandTheirDistanceApart) {
+    struct Case {
+        const char* what;
+        int type;
+        double dx_lo, dx_hi;  // px between the two shots across (the nose's scatter varies it)
+        double dy;            // px between them up and down
+    };
+    const Case cases[] = {{"second fighter", game::kTypeFighter2, 1, 5, 5},
+                          {"upward fighter", game::kTypeFighterUp, 12, 12, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CraftRoom r({pad_at(kPadX, c.type)});
+        r.board(r.pad());
+        r.step(40);
+        r.hold(r.gs.opt.opt_key_fire);
+        while (r.count(game::kVBullet) == 0) r.step();
+        const auto shots = r.world().all(game::kVBullet);
+        ASSERT_EQ(shots.size(), 2u);
+        const double dx = std::fabs(shots[0]->x - shots[1]->x);
+        EXPECT_GE(dx, c.dx_lo);
+        EXPECT_LE(dx, c.dx_hi);
+        EXPECT_EQ(std::fabs(shots[0]->y - shots[1]->y), c.dy);
+    }
+}
+
 TEST(CraftGuns, TheBombersGunsTurnBetweenTheirOffsetsAndRestAtThemLanding) {
     CraftRoom r({pad_at(kPadX)});
     auto* b = static_cast<game::VBomber*>(r.board(r.pad()));
