@@ -505,7 +505,7 @@ TEST(CraftBullets, AVerticalShotHandsARandomSideToTheEnemy) {
 // --- Landing -------------------------------------------------------------------------------
 
 // Flies the craft over the pad at `x` and lets it land there.
-void fly_to(CraftRoom& r, Craft* c, double x) {
+void fly_to(Craft* c, double x) {
     c->x = x;
     c->y = kFloor - 30;
     c->xs = c->ys = 0;
@@ -522,7 +522,7 @@ TEST(CraftLanding, LandsOnAnyPadAfterTheClimbOnItsOwnOnlyOnceClearOfIt) {
     r.step(static_cast<int>(c->init_control) + 10);
     EXPECT_EQ(c->y, kFloor - 9) << "the ceiling held it";
     EXPECT_EQ(c->mode, 0) << "still on its own pad, never clear of it";
-    fly_to(r, c, kPadX + 200);
+    fly_to(c, kPadX + 200);
     r.hold(r.gs.opt.opt_key_down);
     int frames = 0;
     while (c->mode == 0 && frames++ < 60) r.step();
@@ -538,7 +538,7 @@ TEST(CraftLanding, GlidesFoldsDropsThePilotAndHandsItsHitsToThePads) {
     r.step(40);
     c->hits = 1;
     c->image_xscale = -1;
-    fly_to(r, c, kPadX + 200);
+    fly_to(c, kPadX + 200);
     r.hold(r.gs.opt.opt_key_down);
     int frames = 0;
     while (r.count(game::kPlayerDrop) == 0 && frames++ < 300) r.step();
@@ -571,7 +571,7 @@ TEST(CraftLanding, TakesNoHitInItsInertFramesAfterDroppingThePilot) {
     Craft* c = r.board(r.pad(0));
     r.step(40);
     c->hits = 1;
-    fly_to(r, c, kPadX + 200);
+    fly_to(c, kPadX + 200);
     r.hold(r.gs.opt.opt_key_down);
     int frames = 0;
     while (c->destroy_me == 0 && frames++ < 300) r.step();
@@ -762,7 +762,7 @@ TEST(CraftLanding, HitsDuringTheGlideCountButItsKnockBackDoesNot) {
     CraftRoom r({pad_at(kPadX), pad_at(kPadX + 200)});
     Craft* c = r.board(r.pad(0));
     r.step(40);
-    fly_to(r, c, kPadX + 200);
+    fly_to(c, kPadX + 200);
     r.hold(r.gs.opt.opt_key_down);
     int frames = 0;
     while (c->mode == 0 && frames++ < 60) r.step();
