@@ -675,15 +675,18 @@ TEST(CraftDamage, AnEnemyBulletBurstsOnItUnlessTheShieldHolds) {
     CraftRoom r({pad_at(kPadX)});
     Craft* c = r.board(r.pad());
     r.step(40);
-    auto* b = static_cast<game::LazerFire*>(r.world().create(game::kLazerFire, c->x, c->y));
-    b->sprite_index = r.world().sprites().find(game::kSprEnemyBullet);
+    auto shoot = [&r, c] {
+        auto* b = static_cast<game::LazerFire*>(r.world().create(game::kLazerFire, c->x, c->y));
+        b->sprite_index = r.world().sprites().find(game::kSprEnemyBullet);
+        return b->id;
+    };
+    const rt::Handle first = shoot();
     r.step();
     EXPECT_EQ(c->hits, 2);
-    EXPECT_TRUE(b->destroyed());
-    auto* b2 = static_cast<game::LazerFire*>(r.world().create(game::kLazerFire, c->x, c->y));
-    b2->sprite_index = r.world().sprites().find(game::kSprEnemyBullet);
+    EXPECT_EQ(r.world().find(first), nullptr) << "burst on the craft";
+    const rt::Handle second = shoot();
     r.step();
-    EXPECT_FALSE(b2->destroyed()) << "a shielded craft leaves the bullet flying";
+    EXPECT_NE(r.world().find(second), nullptr) << "a shielded craft leaves the bullet flying";
 }
 
 TEST(CraftDamage, TheThirdHitDestroysCraftAndPilotAndRaisesFreshPreviews) {
@@ -881,8 +884,9 @@ TEST(CraftAsPlayer, PassesByTeleportsTriggersCheckpointsAndHealthPacks) {
     c->x = kPadX;
     c->y = 300;
     c->hits = 2;
+    const rt::Handle id = c->id;
     r.step(3);
-    EXPECT_FALSE(c->destroyed());
+    ASSERT_NE(r.world().find(id), nullptr) << "it flew through unhurt";
     EXPECT_EQ(c->hits, 2);
     EXPECT_EQ(r.count(game::kPlayerTeleport), 0);
     EXPECT_EQ(r.count(game::kHealthPack2), 1);
