@@ -39,18 +39,21 @@ constexpr double kLadderHalf = 2;
 constexpr double kSpotStep = 2;    // px between the standing spots of a floor
 constexpr int kMaxFrames = 400;    // frames a move is followed before it is given up
 constexpr int kWalkOffFrames = 8;  // frames a walk towards a ledge may take to leave it
-// A climbing hero leaves a ladder's top once it no longer reaches kLadderBelow - 1 px below
-// his feet, and its bottom once it no longer reaches kLadderBelow + 1 px below them (or a
-// floor stops him first).
+// Where a climbing hero leaves a ladder (his box moved kLadderBelow + 1 px down, or up, no
+// longer meets it): 7 px above its top, or 11 px below its bottom unless a floor stops him.
 constexpr double kLadderLeaveAbove = kLadderBelow - 1, kLadderLeaveBelow = kLadderBelow + 3;
 constexpr double kLadderPointStep = 4;  // px between the heights a ladder is jumped off from
 constexpr double kLadderStepOff = 4.1;  // px a floor may lie from the feet to be stepped onto
 // The gun's muzzles (player_gun.hpp): forward and up from the feet.
 constexpr double kGunLevelForward = 2, kGunStandUp = 7, kGunLowUp = 5;
 constexpr double kGunRaisedForward = 4, kGunRaisedUp = 11;
-constexpr double kSightStep = 2;   // px a step of a spy bot's sight line
-constexpr double kChestUp = 10;    // px above the feet a sight line ends
-constexpr double kSpySight = 500;  // px a spy bot sees (its sight probe's longest path)
+constexpr double kSightStep = 2;         // px a step of a spy bot's sight line
+constexpr double kChestUp = 10;          // px above the feet a sight line ends
+constexpr double kSpySight = 500;        // px a spy bot sees (its sight probe's longest path)
+constexpr double kMarkerFloorSlack = 2;  // px a floor may lie off where a marker puts it
+// A reached spot stands on a row (a moving platform's top, a marker's floor) when it lies less
+// than this many px from it.
+constexpr double kOnRow = 1, kOnMarkerFloor = kMarkerFloorSlack + 1;
 
 // One way to move from a spot or a ladder: the direction held until `turn_at`, then the
 // other; jump held for `hold` frames from the start, or, walking off a ledge, pressed
@@ -62,6 +65,9 @@ struct Script {
     int late = -1;
 };
 
+// The jumps tried from every spot and every height of a ladder: each way (left, straight,
+// right) held to the end, for 10 frames or tapped; straight up and then over a ledge after 10
+// or 20 frames; across and then straight down after 8 or 16 frames.
 std::vector<Script> jump_scripts() {
     std::vector<Script> s;
     constexpr int kHolds[] = {kMaxFrames, 10, 1};
@@ -74,6 +80,8 @@ std::vector<Script> jump_scripts() {
     return s;
 }
 
+// Walking off a ledge towards `d`: falling, or jumping 3 or 6 frames after leaving it (within
+// the late-jump window).
 std::vector<Script> walk_scripts(int d) {
     return {{d, d, 0, 0, true, -1}, {d, d, 0, kMaxFrames, true, 3}, {d, d, 0, kMaxFrames, true, 6}};
 }
@@ -493,7 +501,7 @@ void check_reach(rt::World& world, Geometry& g, Faults& out) {
                     at = r;
                 }
             if (nearest && !stands_in(runs[at].x1 - kBodyHalf, runs[at].x2 + kBodyHalf,
-                                      runs[at].top - 1, runs[at].top + 1))
+                                      runs[at].top - kOnRow, runs[at].top + kOnRow))
                 out.add(*e, "the hero never stands on the moving platform that wakes it");
             if (nearest) continue;
         }
@@ -529,9 +537,12 @@ void check_reach(rt::World& world, Geometry& g, Faults& out) {
 
     for (rt::Instance* m : world.all(kEnDropshipAreaL)) {
         const double floor_y = m->y + kAreaFloorBelow;
-        if (std::isnan(g.top_near(m->x, m->x + kAreaMarkerWidth, floor_y, 2, 2))) continue;
-        if (!stands_in(m->x - kBodyHalf, m->x + kAreaMarkerWidth + kBodyHalf, floor_y - 3,
-                       floor_y + 3))
+        // A marker on no floor at all is the layout check's to report.
+        if (std::isnan(g.top_near(m->x, m->x + kAreaMarkerWidth, floor_y, kMarkerFloorSlack,
+                                  kMarkerFloorSlack)))
+            continue;
+        if (!stands_in(m->x - kBodyHalf, m->x + kAreaMarkerWidth + kBodyHalf,
+                       floor_y - kOnMarkerFloor, floor_y + kOnMarkerFloor))
             out.add(*m, "the hero never reaches the floor under the dropship's area marker");
     }
 }
