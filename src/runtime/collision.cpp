@@ -145,6 +145,7 @@ void World::sync(Instance& inst) const {
             if (b == cell.size()) cell.emplace_back();
             GridBucket& bucket = cell[b];
             bucket.kind = inst.kind;
+            bucket.slot = kinds_.slot(inst.kind);
             c.add_slot(n++, Instance::GridSlot{static_cast<uint32_t>(b),
                                                static_cast<uint32_t>(bucket.entries.size())});
             bucket.entries.push_back(GridEntry{c.box, &inst});
@@ -174,6 +175,9 @@ template <class Fn>
 void World::for_overlapping(const Box& box, KindId kind, const Instance* exclude, Fn&& fn) const {
     if (box.empty() || grid_.cells.empty()) return;
     sync_exposed();
+    // Which kinds the query finds, looked up once for every bucket it passes.
+    const uint8_t* found = kinds_.match_row(kind);
+    if (!found) return;
     auto cell_of = [&](double v, int n) {
         const double f = std::floor(v / grid_.cell) + kCellMargin;
         return static_cast<int>(std::clamp(f, 0.0, static_cast<double>(n - 1)));
@@ -186,7 +190,7 @@ void World::for_overlapping(const Box& box, KindId kind, const Instance* exclude
         for (int cx = x0; cx <= x1; ++cx)
             for (const GridBucket& bucket :
                  grid_.cells[static_cast<size_t>(cy) * grid_.cols + cx]) {
-                if (bucket.entries.empty() || !kinds_.matches(bucket.kind, kind)) continue;
+                if (bucket.entries.empty() || !found[bucket.slot]) continue;
                 for (const GridEntry& e : bucket.entries) {
                     if (!e.box.overlaps(box)) continue;
                     Instance* i = e.inst;

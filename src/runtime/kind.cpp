@@ -110,7 +110,8 @@ bool KindRegistry::finalise(std::string& error) {
     const size_t count = kinds_.size();
     slot_.assign(n, -1);
     for (size_t i = 0; i < count; ++i) slot_[kinds_[i]->id] = static_cast<int>(i);
-    match_.assign(count * count, false);
+    match_.assign(count * count, 0);
+    match_width_ = count;
     matching_.assign(n, {});
     for (size_t ki = 0; ki < count; ++ki) {
         const KindInfo& k = *kinds_[ki];
@@ -128,7 +129,7 @@ bool KindRegistry::finalise(std::string& error) {
         for (KindId q : as) {
             const size_t qi = static_cast<size_t>(slot_[q]);
             if (match_[qi * count + ki]) continue;
-            match_[qi * count + ki] = true;
+            match_[qi * count + ki] = 1;
             matching_[q].push_back(k.id);
         }
     }

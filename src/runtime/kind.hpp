@@ -13,6 +13,7 @@
 #pragma once
 
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -149,7 +150,21 @@ class KindRegistry {
             static_cast<size_t>(query) >= slot_.size())
             return false;
         const int k = slot_[kind], q = slot_[query];
-        return k >= 0 && q >= 0 && match_[static_cast<size_t>(q) * kinds_.size() + k];
+        return k >= 0 && q >= 0 && static_cast<size_t>(k) < match_width_ &&
+               static_cast<size_t>(q) < match_width_ &&
+               match_[static_cast<size_t>(q) * match_width_ + k];
+    }
+    // A kind's place among the registered kinds (-1 for none), and, for a query, which of
+    // those places it finds: `row[slot(kind)]` is matches(kind, query); nullptr when the
+    // query kind is unknown. For lookups made many times over one query; valid until the
+    // next finalise.
+    int slot(KindId kind) const {
+        return kind < 0 || static_cast<size_t>(kind) >= slot_.size() ? -1 : slot_[kind];
+    }
+    const uint8_t* match_row(KindId query) const {
+        const int q = slot(query);
+        if (q < 0 || static_cast<size_t>(q) >= match_width_) return nullptr;
+        return match_.data() + static_cast<size_t>(q) * match_width_;
     }
     // Every kind found by queries for `query` (including itself).
     const std::vector<KindId>& matching(KindId query) const;
@@ -164,7 +179,8 @@ class KindRegistry {
     std::vector<KindInfo*> by_id_;  // indexed by id
     std::map<std::string, KindId> by_name_;
     std::vector<int> slot_;                      // id -> position in kinds_, -1 for none
-    std::vector<bool> match_;                    // [query slot * kind count + kind slot]
+    std::vector<uint8_t> match_;                 // [query slot * kind count + kind slot]
+    size_t match_width_ = 0;                     // the kind count when match_ was made
     std::vector<std::vector<KindId>> matching_;  // [query id] -> kinds
     std::vector<std::string> faults_;
     bool finalised_ = false;

@@ -111,13 +111,13 @@ void World::destroy(Instance* inst) {
     if (inst->created_) inst->on_destroy();
 }
 
+bool World::runs_before(const Instance* a, const Instance* b) {
+    if (a->order_ != b->order_) return a->order_ < b->order_;
+    return a->serial_ < b->serial_;
+}
+
 void World::index_insert(Instance* inst) {
-    auto pos = std::upper_bound(order_.begin(), order_.end(), inst,
-                                [](const Instance* a, const Instance* b) {
-                                    if (a->order_ != b->order_) return a->order_ < b->order_;
-                                    return a->serial_ < b->serial_;
-                                });
-    order_.insert(pos, inst);
+    order_.insert(std::upper_bound(order_.begin(), order_.end(), inst, runs_before), inst);
     if (static_cast<size_t>(inst->kind) >= by_kind_.size()) by_kind_.resize(inst->kind + 1);
     by_kind_[inst->kind].push_back(inst);
     by_handle_[inst->id] = inst;
@@ -125,11 +125,14 @@ void World::index_insert(Instance* inst) {
 }
 
 void World::index_remove(Instance* inst) {
-    auto it = std::find(order_.begin(), order_.end(), inst);
-    if (it != order_.end()) order_.erase(it);
+    // Both lists are sorted: the event list by event order, a kind's list by creation.
+    auto it = std::lower_bound(order_.begin(), order_.end(), inst, runs_before);
+    if (it != order_.end() && *it == inst) order_.erase(it);
     auto& list = by_kind_[inst->kind];
-    auto k = std::find(list.begin(), list.end(), inst);
-    if (k != list.end()) list.erase(k);
+    auto k = std::lower_bound(
+        list.begin(), list.end(), inst,
+        [](const Instance* a, const Instance* b) { return a->serial_ < b->serial_; });
+    if (k != list.end() && *k == inst) list.erase(k);
     by_handle_.erase(inst->id);
     grid_remove(*inst);
 }
@@ -280,17 +283,6 @@ void World::sync_all() {
     for (Instance* i : order_) sync(*i);
 }
 
-void World::run_phase(const std::function<void(Instance&)>& fn, bool sync_after) {
-    flush_exposed();
-    const std::vector<Instance*> snapshot = order_;
-    for (Instance* i : snapshot) {
-        if (i->destroyed_ || !i->active_) continue;
-        fn(*i);
-        if (sync_after && !i->destroyed_) sync(*i);
-        if (!exposed_.empty()) flush_exposed();
-    }
-}
-
 void World::motion(Instance& i) {
     if (i.friction != 0 && i.speed_ != 0) {
         double s = i.speed_;
@@ -383,7 +375,9 @@ void World::frame(bool with_draw) {
     for (int key = 1; key < vk::kCount; ++key)
         if (input_->key_pressed(key)) run_phase([key](Instance& i) { i.on_key_press(key); });
     run_phase([](Instance& i) { i.on_step(); });
-    run_phase([this](Instance& i) { motion(i); });
+    // No event runs and nothing is asked during the motion: the boxes follow it when the
+    // collision phase starts.
+    run_phase([this](Instance& i) { motion(i); }, false);
     collisions();
     run_phase([](Instance& i) { i.on_end_step(); });
     run_phase([this](Instance& i) { animate(i); }, false);

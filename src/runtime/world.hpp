@@ -233,7 +233,8 @@ class World {
     void run_create(Instance& inst);
     // Runs `fn` for every instance of the phase's snapshot; with `sync_after` the spatial
     // index follows each instance right after.
-    void run_phase(const std::function<void(Instance&)>& fn, bool sync_after = true);
+    template <class Fn>
+    void run_phase(Fn&& fn, bool sync_after = true);
     void motion(Instance& inst);
     void collisions();
     void animate(Instance& inst);
@@ -246,6 +247,8 @@ class World {
     void draw_tiles(const TileLayerState& t);
     void end_frame();
     void clear_instances();
+    // The event order: the kinds' event order, then creation.
+    static bool runs_before(const Instance* a, const Instance* b);
     void index_insert(Instance* inst);
     void index_remove(Instance* inst);
     template <class Fn>
@@ -308,6 +311,7 @@ class World {
     };
     struct GridBucket {
         KindId kind = kNone;
+        int slot = -1;  // the kind's place in the registry, for the query's match row
         std::vector<GridEntry> entries;
     };
     struct Grid {
@@ -319,5 +323,17 @@ class World {
     mutable std::vector<Instance*> exposed_;
     mutable uint32_t query_stamp_ = 0;
 };
+
+template <class Fn>
+void World::run_phase(Fn&& fn, bool sync_after) {
+    flush_exposed();
+    const std::vector<Instance*> snapshot = order_;
+    for (Instance* i : snapshot) {
+        if (i->destroyed_ || !i->active_) continue;
+        fn(*i);
+        if (sync_after && !i->destroyed_) sync(*i);
+        if (!exposed_.empty()) flush_exposed();
+    }
+}
 
 }  // namespace rt
