@@ -1,6 +1,6 @@
 // The pause screen over a stage: what freezes and what keeps running, the picture under its
 // veil, resuming without a jump or a new pause, when no pause is taken, the menus' state given
-// back, and pads while paused.
+// back, and pads while paused; the level popups under the pause.
 #include "game/frontend/pause.hpp"
 
 #include <gtest/gtest.h>
@@ -21,6 +21,7 @@
 #include "game/framework/startup.hpp"
 #include "game/framework/state.hpp"
 #include "game/frontend/menu.hpp"
+#include "game/frontend/popups.hpp"
 #include "game/kinds.hpp"
 #include "game/player/player.hpp"
 #include "game/player/player_target.hpp"
@@ -194,7 +195,9 @@ TEST(Pause, FreezesThePlayAndKeepsTheLockoutsTouchControlsAndPadWatcherRunning) 
     };
     for (const Running& k : kinds) {
         EXPECT_EQ(s.world().any(k.kind), k.runs) << k.what;
-        if (!k.runs) EXPECT_NE(s.first_any(k.kind), nullptr) << k.what << " kept";
+        if (!k.runs) {
+            EXPECT_NE(s.first_any(k.kind), nullptr) << k.what << " kept";
+        }
     }
 
     const int steps = t->steps, alarms = t->alarms, clock = clock_frames(s.gs);
@@ -494,6 +497,79 @@ TEST(Pause, PadsAreFollowedWhilePausedAndAPadPluggedInDrivesTheMenu) {
     in.sim_pad_disconnect(1);
     s.g.step();
     EXPECT_TRUE(s.paused()) << "losing the pad in play pauses";
+}
+
+// Frames from a popup's making to its waiting (widening 42, opening 20), and a few more; the
+// frames its menu then needs before it takes input; where the band's body is probed (its
+// message lines' rows, clear of the pause's menu in the middle and of "PAUSED").
+constexpr int kPopupOpenFrames = 42 + 20 + 3;
+constexpr int kMenuReadyFrames = 2;
+constexpr int kBandProbeTop = 100, kBandProbeBottom = 132, kBandProbeLeft = 10,
+              kBandProbeRight = 120;
+
+TEST(Pause, AStartPopupIsHiddenWhilePausedAndCarriesOnWhereItWas) {
+    PauseStage s(true);
+    game::Popup* p = game::popup_init_start(s.world());
+    ASSERT_NE(p, nullptr);
+    const rt::Handle h = p->id;
+    s.g.step(kPopupOpenFrames);
+    ASSERT_EQ(p->mode, game::MODE_WAIT);
+    // Points of the band's body, counted where the stage's sky shows through (veiled or not).
+    const rt::Rgb sky = s.world().clear_colour;
+    auto count = [&s](rt::Rgb want) {
+        int n = 0;
+        for (int y = kBandProbeTop; y < kBandProbeBottom; y += 3)
+            for (int x = kBandProbeLeft; x < kBandProbeRight; x += 7)
+                if (near(s.pixel(x, y), want)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count(sky), 0) << "the open band covers the sky in play";
+    s.pause();
+    ASSERT_TRUE(s.paused());
+    const double step = p->step, width = p->width, height = p->height;
+    const int mode = p->mode;
+    s.g.step(30);
+    EXPECT_FALSE(p->active());
+    EXPECT_EQ(p->step, step);
+    EXPECT_EQ(p->mode, mode);
+    // Under the pause only the veiled picture of the stage shows there: no band over it.
+    EXPECT_GT(count(veiled(sky)), 0) << "the band is hidden while paused";
+    s.resume();
+    ASSERT_FALSE(s.paused());
+    ASSERT_NE(s.world().find(h), nullptr);
+    EXPECT_EQ(p->mode, mode);
+    EXPECT_EQ(p->width, width);
+    EXPECT_EQ(p->height, height);
+    EXPECT_LE(p->step - step, 3) << "the popup carries on from where it was";
+}
+
+TEST(Pause, AGameOverPopupsMenuIsIntactAfterAPause) {
+    PauseStage s(false);
+    game::Popup* p = game::popup_init_gameover(s.world());
+    ASSERT_NE(p, nullptr);
+    s.g.step(kPopupOpenFrames);
+    auto* menu = static_cast<game::Menu*>(s.world().find(p->menu_id));
+    ASSERT_NE(menu, nullptr);
+    s.g.step(kMenuReadyFrames);
+    s.tap(static_cast<int>(s.gs.opt.opt_key_down));
+    ASSERT_EQ(s.gs.menu.OPT, 1);
+    const game::MenuLayout before = game::menu_layout(*menu, true);
+    s.pause();
+    ASSERT_TRUE(s.paused());
+    s.resume();
+    ASSERT_FALSE(s.paused());
+    ASSERT_EQ(s.world().find(p->menu_id), menu);
+    EXPECT_EQ(s.gs.menu.MENU_TYPE, game::MENU_TYPE_GAME_OVER);
+    EXPECT_EQ(s.gs.menu.OPT, 1);
+    const game::MenuLayout after = game::menu_layout(*menu, true);
+    ASSERT_EQ(after.rows.size(), before.rows.size());
+    for (size_t i = 0; i < after.rows.size(); ++i) {
+        EXPECT_EQ(after.rows[i].y, before.rows[i].y) << i;
+        EXPECT_EQ(after.rows[i].colour, before.rows[i].colour) << i;
+    }
+    ASSERT_EQ(after.cursors.size(), before.cursors.size());
+    for (size_t i = 0; i < after.cursors.size(); ++i)
+        EXPECT_EQ(after.cursors[i].y, before.cursors[i].y) << "the cursor on its row";
 }
 
 }  // namespace
