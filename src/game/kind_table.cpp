@@ -166,6 +166,7 @@ constexpr KindRow kRows[] = {
     {kStaticZapV, "static_zap_v", kElecHazard, "spr_zap_v"},
     {kStaticZapVGate, "static_zap_v_gate", kStaticZapV, "spr_zap_v"},
     {kZapperLauncher, "zapper_launcher", kObstacleBase, "spr_zapper_launcher"},
+    {kZapGlow, "zap_glow", rt::kNone, "spr_zap_glow"},
     {kCrusher, "o_crusher", kObstacleBase, "spr_crusher"},
     {kCrusherLR, "o_crusher_lr", kObstacleBase, "spr_crusher_h"},
     {kCrusher3, "o_crusher3", kObstacleBase, "spr_crusher_h"},

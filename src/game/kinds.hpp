@@ -153,6 +153,7 @@ enum Kind : rt::KindId {
     kStaticZapV = 1558,      // `static_zap_v`: a placed vertical beam
     kStaticZapVGate = 1559,  // `static_zap_v_gate`: a placed vertical beam that starts on
     kZapperLauncher = 1560,  // `zapper_launcher`
+    kZapGlow = 1561,         // `zap_glow`: where a hidden placed beam comes from
     kCrusher = 1570,         // `o_crusher`: vertical, from the platform above to the one below
     kCrusherLR = 1571,       // `o_crusher_lr`: horizontal, between two walls
     kCrusher3 = 1572,        // `o_crusher3`: horizontal, out of the wall behind it

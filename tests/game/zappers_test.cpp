@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/kinds.hpp"
@@ -216,6 +218,49 @@ TEST_F(Zappers, EmitterReportsAMissingPatternAndAnUnknownBeamSprite) {
     auto* beam = w().find_as<ZapH>(named->myzap);
     ASSERT_NE(beam, nullptr);
     EXPECT_EQ(beam->sprite_index, game::kZapSpriteAlt);
+}
+
+}  // namespace
+
+namespace {
+
+// A hidden placed beam glows faintly where it comes from (a vertical beam's top middle, both
+// ends of a horizontal one) and not while it shows; the glow goes with its beam.
+TEST(ZapGlow, MarksAHiddenPlacedBeamsEndsAndGoesWithIt) {
+    struct Case {
+        const char* what;
+        rt::KindId kind;
+        double xscale;
+        std::vector<std::pair<int, int>> lit;  // pixels the glow lights while the beam hides
+    };
+    const Case cases[] = {{"vertical", game::kStaticZapV, 1, {{104, 100}}},
+                          {"horizontal", game::kStaticZapH, 3, {{100, 104}, {124, 104}}}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        test::GameWorld game({.drawn = true});
+        rt::World& w = game.world();
+        w.set_room_size(360, 202);
+        rt::Instance* beam = w.create(k.kind, 100, 100);
+        beam->image_xscale = k.xscale;
+        auto blue_at = [&game](int x, int y) {
+            rt::Rgb c{};
+            uint8_t a = 0;
+            EXPECT_TRUE(game.headless().pixel(x, y, c, a));
+            return static_cast<int>(c.b);
+        };
+        game.step(2);
+        ASSERT_NE(w.first(game::kZapGlow), nullptr);
+        for (auto [x, y] : k.lit) EXPECT_GT(blue_at(x, y), 20) << x << "," << y;
+        EXPECT_EQ(blue_at(112, 130), 0) << "nothing lit away from the ends";
+
+        beam->visible = true;
+        game.step(2);
+        EXPECT_FALSE(w.first(game::kZapGlow)->visible) << "no glow while the beam shows";
+
+        w.destroy(beam);
+        game.step();
+        EXPECT_EQ(w.first(game::kZapGlow), nullptr);
+    }
 }
 
 }  // namespace

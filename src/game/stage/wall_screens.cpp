@@ -88,6 +88,11 @@ rt::Rgb pick_colour(rt::Random& r, std::initializer_list<rt::Rgb> colours) {
     return r.choose(colours);
 }
 
+// The screen's mode is a number (a room may set it); this compares it with a named one.
+bool is_mode(const WallScreen& tv, TvMode m) {
+    return tv.mode == static_cast<double>(m);
+}
+
 void set_mode(WallScreen& tv, TvMode m) {
     rt::Random& r = tv.world().effects_random();
     tv.mode = m;
@@ -251,7 +256,7 @@ void WallScreen::on_step() {
     }
     flash_i += flash_spd;
     if (flash_i >= flash_frames) flash_i = 0;
-    if (mode == TV_TICKER) {
+    if (is_mode(*this, TV_TICKER)) {
         scroll_x += scroll_spd;
         if (scroll_x >= kTvChunkWidth) {
             scroll_x -= kTvChunkWidth;
@@ -265,13 +270,13 @@ void WallScreen::on_step() {
         }
     }
     switch_mode -= 1;
-    if (mode == TV_GLOBE) {
+    if (is_mode(*this, TV_GLOBE)) {
         earth_x += kGlobeDrift;
         earth_i += kGlobeTurn;
         if (earth_i >= kGlobeFrames) earth_i = 0;
     }
     if (switch_mode < 0) tv_next_mode(*this);
-    if (mode == TV_SKULL) {
+    if (is_mode(*this, TV_SKULL)) {
         if (skull_ext > 0) {
             skull_ext += kTvTearStep;
             if (skull_ext > kTvTearEnd) skull_ext = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <numbers>
 
 #include "game/kind_table.hpp"
 #include "runtime/graphics.hpp"
@@ -50,6 +51,22 @@ rt::SpriteId sprite_by_number_or_name(const rt::World& world, const std::string&
         return world.sprites().get(id) ? id : rt::kNone;
     }
     return world.sprites().find(text);
+}
+
+// A placed beam's glow, made on the beam's first step.
+void keep_glow(rt::Instance& beam, rt::Handle& glow, bool vertical) {
+    if (glow != rt::kNoone) return;
+    if (auto* g = beam.world().create_as<ZapGlow>(kZapGlow, beam.x, beam.y)) {
+        g->beam = beam.id;
+        g->vertical = vertical;
+        g->visible = !beam.visible;
+        glow = g->id;
+    }
+}
+
+void remove_glow(rt::Instance& beam, rt::Handle& glow) {
+    if (rt::Instance* g = beam.world().find(glow)) beam.world().destroy(g);
+    glow = rt::kNoone;
 }
 
 }  // namespace
@@ -164,8 +181,13 @@ void StaticZapH::on_create() {
 }
 
 void StaticZapH::on_step() {
+    keep_glow(*this, glow, false);
     run_switch(*this, switchtime, nextswitch);
     ZapH::on_step();
+}
+
+void StaticZapH::on_destroy() {
+    remove_glow(*this, glow);
 }
 
 // --- Vertical beams ---------------------------------------------------------------------------
@@ -191,7 +213,12 @@ void StaticZapV::on_create() {
 }
 
 void StaticZapV::on_step() {
+    keep_glow(*this, glow, true);
     zap_v_step(*this);
+}
+
+void StaticZapV::on_destroy() {
+    remove_glow(*this, glow);
 }
 
 void StaticZapVGate::on_create() {
@@ -253,6 +280,47 @@ void ZapV::on_draw() {
             g->draw_sprite_part(sprite_index, frame, 0, 0, s->width, rows, x - s->xorig,
                                 y + kZapSegment * i - s->yorig);
         }
+    }
+}
+
+// --- A hidden beam's glow -------------------------------------------------------------------
+
+void ZapGlow::on_create() {
+    depth = kZapGlowDepth;
+    image_speed = 0;
+    beat = 0;
+}
+
+// Runs in the step phase; the beam may flip later in the same phase, so the glow can trail it
+// by a frame.
+void ZapGlow::on_step() {
+    const rt::Instance* b = world().find(beam);
+    if (!b) {
+        world().destroy(this);
+        return;
+    }
+    x = b->x;
+    y = b->y;
+    visible = !b->visible;
+    beat = std::fmod(beat + 1, kZapGlowBeat);
+}
+
+void ZapGlow::on_draw() {
+    rt::Graphics* g = world().graphics();
+    const rt::Instance* b = world().find(beam);
+    if (!g || !b) return;
+    const double wave = 0.5 - 0.5 * std::cos(beat / kZapGlowBeat * 2 * std::numbers::pi);
+    const double alpha = kZapGlowAlphaLow + (kZapGlowAlphaHigh - kZapGlowAlphaLow) * wave;
+    const double frame = wave < 0.5 ? 1 : 0;
+    // A vertical beam comes from its top middle; a horizontal one from both of its ends.
+    if (vertical) {
+        g->draw_sprite_ext(sprite_index, frame, b->x + kZapSegment / 2, b->y, 1, 1, 0, rt::kWhite,
+                           alpha);
+    } else {
+        const double mid = b->y + kZapSegment / 2;
+        const double right = b->x + kZapSegment * std::max(1.0, b->image_xscale);
+        for (double ex : {b->x, right})
+            g->draw_sprite_ext(sprite_index, frame, ex, mid, 1, 1, 0, rt::kWhite, alpha);
     }
 }
 
@@ -397,6 +465,7 @@ void register_zapper_kinds(rt::KindRegistry& kinds) {
     if (rt::KindInfo* k = bind<StaticZapVGate>(kinds, kStaticZapVGate))
         k->event_order = kAfterStageControlOrder;
     bind<ZapperLauncher>(kinds, kZapperLauncher);
+    bind<ZapGlow>(kinds, kZapGlow);
 
     kinds.setting<ZapperHoriz>(kZapperHR, "pat", &ZapperHoriz::pat);
     kinds.setting<ZapperHoriz>(kZapperHR, "zapsprite", &ZapperHoriz::zapsprite);

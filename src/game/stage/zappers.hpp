@@ -1,6 +1,7 @@
 // Zappers, the electric hazards: the horizontal emitter with its end piece and beam, the
 // swinging zapper and the flying zapper with their beams to the floor, the zapper launcher, and
-// the beams a room places on their own (switched by a timer of their own, or never).
+// the beams a room places on their own (switched by a timer of their own, or never), each with
+// a faint glow where it comes from while it is hidden.
 //
 // An emitter or zapper shows its beam while its 8-step pattern is on at the current step of the
 // obstacle clock and removes it while it is off, decided afresh every frame: the emitters and
@@ -24,6 +25,7 @@ inline constexpr const char* kSprZapH = "spr_zap_h";
 inline constexpr const char* kSprZapV = "spr_zap_v";
 inline constexpr const char* kSprZapperMove = "spr_zapper_move";
 inline constexpr const char* kSprZapperLauncher = "spr_zapper_launcher";
+inline constexpr const char* kSprZapGlow = "spr_zap_glow";
 
 // Beam sprites by their fixed numbers: the default beam and the one rooms choose.
 constexpr rt::SpriteId kZapSpriteDefault = 426, kZapSpriteAlt = 429;
@@ -41,6 +43,11 @@ constexpr double kZapPhaseSpeed = 0.25;   // beam frames a frame
 constexpr double kZapPhases = 7;          // phases wrap past this
 constexpr double kZapperAnimSpeed = 0.5;  // an emitter or zapper while its beam is on
 constexpr double kStaticZapDepth = 14;    // placed beams draw here
+// While a placed beam is hidden, a faint glow pulses where it comes from (its top, or both
+// ends of a horizontal one), so its place can be read: a hidden beam still hurts a craft.
+constexpr double kZapGlowDepth = kStaticZapDepth - 1;  // over the beam's mount
+constexpr double kZapGlowBeat = 90;                    // frames of one pulse
+constexpr double kZapGlowAlphaLow = 0.2, kZapGlowAlphaHigh = 0.45;
 constexpr double kZapVBelowMove = 17;     // a swinging zapper's beam starts this far down
 constexpr double kZapVBelowFly = 16;      // a flying zapper's beam, when made
 constexpr double kZapVBelowFlyHeld = 17;  // and every frame after its step
@@ -108,9 +115,11 @@ class StaticZapH : public ZapH {
   public:
     double switchtime = 0;
     double nextswitch = -1;
+    rt::Handle glow = rt::kNoone;  // made on its first step, removed with it
 
     void on_create() override;
     void on_step() override;
+    void on_destroy() override;
 };
 
 // `o_zap_v`, `static_zap_v` and `static_zap_v_gate`: a beam reaching down to the first solid
@@ -133,8 +142,11 @@ class ZapV : public rt::Instance {
 // The placed vertical beams run their own step.
 class StaticZapV : public ZapV {
   public:
+    rt::Handle glow = rt::kNoone;  // made on its first step, removed with it
+
     void on_create() override;
     void on_step() override;
+    void on_destroy() override;
 };
 
 class StaticZapVGate : public StaticZapV {
@@ -144,6 +156,19 @@ class StaticZapVGate : public StaticZapV {
 
 // One frame of a vertical beam: its timer, phases, length (never below 0) and sparks.
 void zap_v_step(ZapV& beam);
+
+// `zap_glow`: a placed beam's glow, shown only while the beam is hidden. It follows the beam
+// and reads its length each frame; the beam makes it and removes it.
+class ZapGlow : public rt::Instance {
+  public:
+    rt::Handle beam = rt::kNoone;
+    bool vertical = true;  // a vertical beam's top, or a horizontal one's two ends
+    double beat = 0;       // frames into the pulse
+
+    void on_create() override;
+    void on_step() override;
+    void on_draw() override;
+};
 
 // `o_zapper_move` and `o_zapper_fly` (`zapper_move_init`).
 class ZapperMove : public ObstacleBase {
