@@ -4,6 +4,7 @@
 // touch_defaults_rest.png and touch_defaults_45.png: the default layout with the stick at rest
 // and pushed up and right; touch_sample_rest.png and touch_sample_45.png: the same with the
 // layout file touchconfig_sample.ini, which is written beside them. Three times the GUI's size.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -43,6 +44,8 @@ constexpr const char* kSample =
     "analog_posx = 20\nanalog_posy = 250\n"
     "button_scale = 3\nanalog_scale = 2.6\njoystick_type = 1\ncontrols_opacity = 0.7\n";
 
+constexpr double kLabelHalfHeight = 4;  // px: half a line of the small font
+
 struct AreaLook {
     game::TouchControl control;
     rt::Rgb colour;
@@ -71,10 +74,15 @@ class Overlay : public rt::Instance {
             g->draw_rectangle(r.x, r.y, r.x + r.w - 1, r.y + r.h - 1, true);
             const std::string name = game::get_key_display(gs.texts, game::kLanguageEnglish,
                                                            game::touch_key(a.control, gs.opt));
-            // Labels stay on screen even where an area reaches past its edge.
-            const double lx = std::max(r.x + 2, 2.0), ly = std::max(r.y + 2, 2.0);
-            game::draw_layout(
-                w, game::layout_text_7(lx, ly + 7, name, 0, gs.f7w, game::TextStyle{a.colour, 1}));
+            // Labels sit in the middle of their area (the stick's four bands share a corner),
+            // and stay on screen even where an area reaches past its edge.
+            const game::TextStyle look{a.colour, 1};
+            const double width = game::layout_text_7(0, 0, name, 0, gs.f7w, look).pen_end;
+            const double lx =
+                std::clamp(r.x + (r.w - width) / 2, 2.0, std::max(2.0, g->gui_width() - width - 2));
+            const double ly = std::clamp(r.y + r.h / 2 - kLabelHalfHeight, 2.0,
+                                         std::max(2.0, g->gui_height() - 2 * kLabelHalfHeight - 2));
+            game::draw_layout(w, game::layout_text_7(lx, ly + 7, name, 0, gs.f7w, look));
         }
     }
 };
