@@ -140,6 +140,68 @@ TEST(DevCreaturesRoom, AHeroOverATrollsHoleTakesNoHit) {
     }
 }
 
+// The hero boards the trolls' platform from the left floor as it comes to its turn there, and
+// rides it ducking: both trolls wake, dip and rise out of their holes and sweep, and none of
+// it touches him. (Each rises first to the end of its run on its own side of the pit, away
+// from where the platform carries him meanwhile; a rise across the pit passes under the
+// sweeps' height, where ducking does not clear it, and the hit drops him into the pit.)
+TEST(DevCreaturesRoom, ADuckingRiderIsClearOfTheTrollsRiseAndSweeps) {
+    constexpr int kFramesToTheTurn = 300;  // more than the platform's whole run, both ways
+    constexpr double kBoardReach = 20;     // px past its left turn it can be jumped onto
+    constexpr int kFramesRidden = 260;     // the dip, the rise and two sweeps at every skill
+    constexpr double kFootOnPlatform[] = {4, 28};  // px in from its left edge: either end
+    for (double skill : {0.0, 1.0, 2.0}) {
+        SCOPED_TRACE(skill);
+        // The frames of its first pass by the left turn in which it is within reach.
+        std::vector<int> waits;
+        {
+            DevCreaturesRoom r(skill);
+            rt::World& w = r.world();
+            auto* troll = static_cast<game::Troll*>(w.first(game::kTroll1));
+            ASSERT_NE(troll, nullptr);
+            rt::Instance* plat = w.find(troll->myPlat);
+            ASSERT_NE(plat, nullptr);
+            std::vector<double> xs;
+            for (int f = 0; f < kFramesToTheTurn; ++f) {
+                xs.push_back(plat->x);
+                r.game().step();
+            }
+            const double turn = *std::min_element(xs.begin(), xs.end());
+            for (int f = 0; f < kFramesToTheTurn; ++f) {
+                if (xs[f] > turn + kBoardReach) {
+                    if (!waits.empty()) break;
+                } else if (f % 2 == 0) {
+                    waits.push_back(f);
+                }
+            }
+        }
+        ASSERT_FALSE(waits.empty());
+        for (int wait : waits) {
+            for (double foot : kFootOnPlatform) {
+                DevCreaturesRoom r(skill);
+                rt::World& w = r.world();
+                const game::Options& o = r.gs.opt;
+                auto* troll = static_cast<game::Troll*>(w.first(game::kTroll1));
+                rt::Instance* plat = w.find(troll->myPlat);
+                game::Player* hero = game::find_player_on_foot(w);
+                ASSERT_NE(hero, nullptr);
+                r.game().step(wait);
+                SCOPED_TRACE("boarded " + std::to_string(wait) + " frames in, at x " +
+                             std::to_string(static_cast<int>(plat->x + foot)));
+                hero->x = plat->x + foot;
+                hero->y = plat->y;
+                hero->body.shield = 0;
+                test::set_key(r.game(), o.opt_key_down, true);
+                const double taken = r.gs.stage.hits_taken;
+                for (int f = 0; f < kFramesRidden; ++f) r.game().step();
+                for (rt::Instance* t : w.all(game::kTroll1))
+                    EXPECT_EQ(static_cast<game::Troll*>(t)->mode, game::TrollMode::kChase);
+                ASSERT_EQ(r.gs.stage.hits_taken, taken);
+            }
+        }
+    }
+}
+
 // Once out, a troll sweeps from end to end of its run over the pit: a hero ducking anywhere
 // under a sweep is clear of its body (its shots leave from inside the body's lower edge).
 TEST(DevCreaturesRoom, ADuckingHeroIsClearOfATrollsSweeps) {
