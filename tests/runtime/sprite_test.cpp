@@ -198,24 +198,16 @@ TEST_F(SpriteManifest, MissingFileIsAnError) {
     EXPECT_NE(error.find("none.json"), std::string::npos);
 }
 
-// The manifest the build made from art/: the development sprites keep their agreed geometry.
-TEST(SpriteManifestBuilt, DevelopmentSprites) {
-    rt::SpriteRegistry reg;
-    std::string error;
-    ASSERT_TRUE(rt::load_sprite_manifest(GAME_ASSET_DIR "/sprites/sprites.json", reg, error))
-        << error;
-    struct Expect {
-        const char* name;
-        rt::SpriteId id;
-        int w, h, xorig, yorig, frames;
-    };
-    const Expect expected[] = {
-        {"spr_dev_block", 9000, 16, 16, 0, 0, 1},
-        {"spr_dev_platform", 9001, 8, 8, 0, 0, 1},
-        {"spr_dev_marker", 9002, 8, 8, 4, 4, 1},
-        {"spr_dev_walker", 9003, 12, 20, 6, 20, 4},
-    };
-    for (const Expect& e : expected) {
+// The manifest the build made from art/, loaded once for the checks of agreed geometry.
+struct BuiltGeometry {
+    const char* name;
+    rt::SpriteId id;
+    int w, h, xorig, yorig, frames;
+};
+
+void expect_built_geometry(const rt::SpriteRegistry& reg,
+                           std::initializer_list<BuiltGeometry> rows) {
+    for (const BuiltGeometry& e : rows) {
         SCOPED_TRACE(e.name);
         ASSERT_EQ(reg.find(e.name), e.id);
         const rt::SpriteInfo& s = *reg.get(e.id);
@@ -225,8 +217,52 @@ TEST(SpriteManifestBuilt, DevelopmentSprites) {
         EXPECT_EQ(s.yorig, e.yorig);
         EXPECT_EQ(s.frame_count(), e.frames);
     }
+}
+
+class SpriteManifestBuilt : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(rt::load_sprite_manifest(GAME_ASSET_DIR "/sprites/sprites.json", reg_, error))
+            << error;
+    }
+    rt::SpriteRegistry reg_;
+};
+
+// The development sprites keep their agreed geometry.
+TEST_F(SpriteManifestBuilt, DevelopmentSprites) {
+    expect_built_geometry(reg_, {
+                                    {"spr_dev_block", 9000, 16, 16, 0, 0, 1},
+                                    {"spr_dev_platform", 9001, 8, 8, 0, 0, 1},
+                                    {"spr_dev_marker", 9002, 8, 8, 4, 4, 1},
+                                    {"spr_dev_walker", 9003, 12, 20, 6, 20, 4},
+                                });
     // The walker stands on its origin: its mask ends on the row just above.
-    EXPECT_EQ(reg.get(9003)->mask.bottom, reg.get(9003)->yorig - 1);
+    EXPECT_EQ(reg_.get(9003)->mask.bottom, reg_.get(9003)->yorig - 1);
+}
+
+// The splash, title and mission-select art: the screens place, tile, cut and pick frames of
+// these by their sizes, origins and frame counts.
+TEST_F(SpriteManifestBuilt, FrontEndSprites) {
+    expect_built_geometry(reg_, {
+                                    {"spr_grelmox", 2700, 56, 48, 28, 24, 1},
+                                    {"spr_logo_background", 2701, 32, 32, 0, 0, 1},
+                                    {"spr_title2", 2702, 327, 36, 163, 18, 1},
+                                    {"spr_title2_demo", 2703, 327, 40, 163, 18, 1},
+                                    {"spr_title2_background", 2704, 360, 202, 0, 0, 1},
+                                    {"spr_title_heli", 2705, 34, 15, 17, 8, 4},
+                                    {"spr_fire_base", 2706, 112, 56, 56, 56, 1},
+                                    {"spr_t2_fl", 2707, 20, 30, 10, 15, 6},
+                                    {"spr_ash", 2708, 3, 3, 1, 1, 8},
+                                    {"spr_mission_box", 705, 8, 8, 0, 0, 6},
+                                    {"spr_mission_pointer", 2709, 7, 7, 1, 3, 4},
+                                    {"spr_mission_select_black_line", 2710, 13, 28, 0, 2, 1},
+                                    {"spr_mission_thumbs", 2711, 180, 91, 0, 0, 6},
+                                    {"spr_mission_thumbs_fuzz", 2712, 60, 91, 0, 0, 3},
+                                    {"spr_mission_thumbs_fuzz2", 2713, 60, 91, 0, 0, 3},
+                                    {"spr_mission_star", 2714, 9, 9, 1, 1, 3},
+                                    {"spr_mission_snitch", 2715, 9, 9, 1, 1, 3},
+                                });
 }
 
 // --- Art sources ------------------------------------------------------------------------------
