@@ -262,6 +262,7 @@ TEST_F(SpriteManifestBuilt, FrontEndSprites) {
                                     {"spr_mission_thumbs_fuzz2", 2713, 60, 91, 0, 0, 3},
                                     {"spr_mission_star", 2714, 9, 9, 1, 1, 3},
                                     {"spr_mission_snitch", 2715, 9, 9, 1, 1, 3},
+                                    {"spr_how_to", 2716, 346, 150, 0, 0, 1},
                                 });
 }
 
