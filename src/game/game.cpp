@@ -55,6 +55,7 @@
 #include "game/framework/state.hpp"
 #include "game/framework/touch_controls.hpp"
 #include "game/framework/util.hpp"
+#include "game/frontend/controls_screens.hpp"
 #include "game/frontend/menu.hpp"
 #include "game/frontend/options.hpp"
 #include "game/frontend/pause.hpp"
@@ -161,6 +162,7 @@ bool register_kinds(rt::KindRegistry& kinds, std::string& error) {
     register_wall_screen_kinds(kinds);
     register_menu_kinds(kinds);
     register_popup_kinds(kinds);
+    register_controls_screen_kinds(kinds);
     register_standin_screen_kinds(kinds);
     register_pause_kinds(kinds);
     standin::register_kinds(kinds);

@@ -272,14 +272,14 @@ enum Kind : rt::KindId {
     kWallJumper3 = 1962,
     kTroll1 = 1970,
 
-    // Front end (2000..2049): the menus, the sub-screens' stand-ins, the front-end room's
+    // Front end (2000..2049): the menus, the title's sub-screens, the front-end room's
     // controller.
     kMenu = 2000,            // `menu`: the title's menu, drawn in the room
     kLevelMenu = 2001,       // `level_menu`: a popup's menu, drawn on the GUI layer
     kPauseMenu = 2002,       // `pause_menu`: the pause's menu, drawn on the GUI layer
-    kShowControls = 2003,    // `show_controls`: the show-controls screen (a stand-in)
-    kHowTo = 2004,           // `how_to`: the how-to-play screen (a stand-in)
-    kDefineControls = 2005,  // `define_controls`: the define-controls screen (a stand-in)
+    kShowControls = 2003,    // `show_controls`: the show-controls page
+    kHowTo = 2004,           // `how_to`: the how-to-play page
+    kDefineControls = 2005,  // `define_controls`: the define-controls screen
     kDevMenuControl = 2006,  // the development front-end room's set-up
 
     // Front end: the options (2050..2069).

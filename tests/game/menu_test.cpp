@@ -12,8 +12,8 @@
 #include "game/framework/sound.hpp"
 #include "game/framework/stage_end.hpp"
 #include "game/framework/state.hpp"
+#include "game/frontend/controls_screens.hpp"
 #include "game/frontend/pause.hpp"
-#include "game/frontend/standin_screens.hpp"
 #include "game/kinds.hpp"
 #include "support/files.hpp"
 #include "support/game_world.hpp"
@@ -750,7 +750,8 @@ TEST(MenuActions, SubScreensAreHandedTheMenuAndRowTheyCameFrom) {
         EXPECT_EQ(s->menu_option_recreate, c.id);
         EXPECT_EQ(s->menu_done, game::CONTROLS_MENU);
         EXPECT_EQ(s->menu_done_option, 2);
-        EXPECT_EQ(s->type, c.type);
+        if (c.kind == game::kDefineControls)
+            EXPECT_EQ(static_cast<game::DefineControls*>(s)->type, c.type);
         EXPECT_EQ(s->pause_menu, c.pause_menu);
         EXPECT_EQ(s->isGui, c.is_gui);
     }

@@ -7,8 +7,8 @@
 #include "game/framework/sound.hpp"
 #include "game/framework/state.hpp"
 #include "game/framework/text.hpp"
+#include "game/frontend/controls_screens.hpp"
 #include "game/frontend/menu_actions.hpp"
-#include "game/frontend/standin_screens.hpp"
 #include "game/kind_table.hpp"
 #include "game/kinds.hpp"
 
@@ -206,21 +206,28 @@ void menu_step(Menu& m) {
     }
 }
 
-void menu_create_menu(rt::World& world, int id, int pause_menu) {
+SubScreen* menu_create_menu(rt::World& world, int id, int pause_menu) {
     GameState& gs = state(world);
-    rt::KindId kind = kShowControls;
-    if (id == HOW_TO_PLAY_MENU) kind = kHowTo;
-    if (id == DEFINE_KEYS_MENU || id == DEFINE_JOYPAD_MENU) kind = kDefineControls;
-    auto* s = world.create_as<SubScreen>(kind, 0, 0);
-    if (!s) return;
-    if (kind == kDefineControls) {
-        s->type = id == DEFINE_KEYS_MENU ? "KEYS" : "JOYPAD";
-        s->pause_menu = pause_menu;
-        s->isGui = pause_menu == 1 ? 1 : 0;
+    SubScreen* s = nullptr;
+    if (id == HOW_TO_PLAY_MENU) {
+        s = world.create_as<HowTo>(kHowTo, 0, 0);
+    } else if (id == DEFINE_KEYS_MENU || id == DEFINE_JOYPAD_MENU) {
+        auto* d = world.create_as<DefineControls>(kDefineControls, 0, 0);
+        if (d) {
+            d->type = id == DEFINE_KEYS_MENU ? "KEYS" : "JOYPAD";
+            d->pause_menu = pause_menu;
+            d->isGui = pause_menu == 1 ? 1 : 0;
+            define_controls_init2(*d);
+        }
+        s = d;
+    } else {
+        s = world.create_as<ShowControls>(kShowControls, 0, 0);
     }
+    if (!s) return nullptr;
     s->menu_option_recreate = id;
     s->menu_done = gs.menu.MENU;
     s->menu_done_option = gs.menu.OPT;
+    return s;
 }
 
 Menu* t2_init_menu(rt::World& world) {

@@ -28,6 +28,8 @@
 
 namespace game {
 
+class SubScreen;
+
 // Frames of each half of a transition (fade-out, then fade-in).
 constexpr double kMenuSpeed = 20;
 // Pixels the cursor stands off its row right after a move; it eases back a pixel a frame.
@@ -94,9 +96,10 @@ int current_row(const Menu& m);
 // Starts a transition to row `opt` of menu `menu` (a pseudo id opens its sub-screen).
 void menu_transition(Menu& m, int menu, int opt);
 
-// Opens the sub-screen of a pseudo menu id, handing it the menu and row it was opened from.
-// Run by a menu in the frame it removes itself, and by a define-controls screen starting over.
-void menu_create_menu(rt::World& world, int id, int pause_menu);
+// Opens the sub-screen of a pseudo menu id, handing it the menu and row it was opened from
+// (MENU and OPT); returns it, or nullptr when it could not be made. Run by a menu in the frame
+// it removes itself, and by a define-controls screen starting over.
+SubScreen* menu_create_menu(rt::World& world, int id, int pause_menu);
 
 // The title's menu start: MENU_TYPE title, MENU 0, OPT 0, a `menu` at kMenuDepth.
 Menu* t2_init_menu(rt::World& world);

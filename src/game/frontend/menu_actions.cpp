@@ -10,7 +10,6 @@
 #include "game/framework/state.hpp"
 #include "game/frontend/menu.hpp"
 #include "game/frontend/pause.hpp"
-#include "game/frontend/standin_screens.hpp"
 
 namespace game {
 
