@@ -45,16 +45,7 @@ constexpr TextKey kControlRows[] = {TextKey::L_K_UP,    TextKey::L_K_DOWN, TextK
                                     TextKey::L_K_RIGHT, TextKey::L_K_JUMP, TextKey::L_K_FIRE,
                                     TextKey::L_K_PAUSE, TextKey::L_K_MOVE};
 
-constexpr TextKey kKeyEntries[] = {
-    TextKey::L_K_PRESS_KEY_FOR_UP,   TextKey::L_K_PRESS_KEY_FOR_DOWN,
-    TextKey::L_K_PRESS_KEY_FOR_LEFT, TextKey::L_K_PRESS_KEY_FOR_RIGHT,
-    TextKey::L_K_PRESS_KEY_FOR_JUMP, TextKey::L_K_PRESS_KEY_FOR_FIRE};
-constexpr TextKey kButtonEntries[] = {TextKey::L_K_PRESS_KEY_FOR_JUMP,
-                                      TextKey::L_K_PRESS_KEY_FOR_FIRE};
 constexpr TextKey kSkillNames[] = {TextKey::L_EASY, TextKey::L_NORMAL, TextKey::L_BRUTAL};
-
-// The key that refuses new keys on the define-keys screen, in every language.
-constexpr char32_t kRefuseKey = U'N';
 
 void add(std::vector<std::string>& problems, std::string_view file, std::string_view key,
          const std::string& reason) {
@@ -97,7 +88,8 @@ void check_text(std::string_view file, TextKey key, const std::string& text,
         if (row == key && text.find('>') == std::string::npos)
             add(problems, file, text_key_name(key), "no '>' between the label and the value");
     if (key == TextKey::L_ACCEPT_DEFINED_KEYS) {
-        if (chars.size() != 1 || chars[0] < U'A' || chars[0] > U'Z' || chars[0] == kRefuseKey)
+        if (chars.size() != 1 || chars[0] < U'A' || chars[0] > U'Z' ||
+            chars[0] == static_cast<char32_t>(kRefuseDefinedKeys))
             add(problems, file, text_key_name(key),
                 "must be one capital letter other than N (N refuses)");
     }
@@ -211,8 +203,8 @@ std::array<std::string, kTextKeyCount> merge_language(std::string_view file,
                         std::to_string(kDefineLineWidth));
         }
     };
-    check_define(TextKey::L_PRESS_KEY_FOR, kKeyEntries);
-    check_define(TextKey::L_PRESS_BUTTON_FOR, kButtonEntries);
+    check_define(TextKey::L_PRESS_KEY_FOR, kDefineKeyEntries);
+    check_define(TextKey::L_PRESS_BUTTON_FOR, kDefineButtonEntries);
     // The start popup's deployment line, left in the band, and the skill name, right in it.
     int skill = 0;
     for (TextKey k : kSkillNames) skill = std::max(skill, len(k));

@@ -66,6 +66,18 @@ inline constexpr const char* kTextKeyNames[] = {
 };
 inline constexpr int kTextKeyCount = static_cast<int>(std::size(kTextKeyNames));
 
+// The entries the define-controls screen asks for, in order: the six keys, or the two pad
+// buttons.
+inline constexpr TextKey kDefineKeyEntries[] = {
+    TextKey::L_K_PRESS_KEY_FOR_UP,   TextKey::L_K_PRESS_KEY_FOR_DOWN,
+    TextKey::L_K_PRESS_KEY_FOR_LEFT, TextKey::L_K_PRESS_KEY_FOR_RIGHT,
+    TextKey::L_K_PRESS_KEY_FOR_JUMP, TextKey::L_K_PRESS_KEY_FOR_FIRE};
+inline constexpr TextKey kDefineButtonEntries[] = {TextKey::L_K_PRESS_KEY_FOR_JUMP,
+                                                   TextKey::L_K_PRESS_KEY_FOR_FIRE};
+// The key that asks new keys again on the define-keys screen, in every language (the accept key
+// is the first letter of L_ACCEPT_DEFINED_KEYS).
+inline constexpr int kRefuseDefinedKeys = 'N';
+
 // The key's name as the files spell it ("L_PLAY").
 constexpr const char* text_key_name(TextKey key) {
     return kTextKeyNames[static_cast<int>(key)];

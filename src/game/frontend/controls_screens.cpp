@@ -33,9 +33,8 @@ constexpr rt::Rgb kValueColour{255, 255, 0};
 // again by kAlphaRise a frame once its entry is captured.
 constexpr double kDefineLineStep = 16, kDefineTopPerLine = 6;
 constexpr double kAlphaRise = 0.01;
-// The answer that asks the keys again (N, in both languages).
-constexpr int kRedoKey = 'N';
-// The keep answer when the language's accept text starts with no letter.
+// The keep answer when the language's accept text starts with no letter, or with the letter that
+// asks again.
 constexpr int kDefaultAcceptKey = 'Y';
 
 // How to play: where the picture sits and the heading is centred.
@@ -43,14 +42,6 @@ constexpr double kHowToX = 7, kHowToY = 50;
 constexpr double kHowToHeadingY = 58;
 // The picture's size, for the plain frame drawn while its sprite is missing.
 constexpr double kHowToWidth = 346, kHowToHeight = 150;
-
-// The keyboard page's entries, then the pad's, as asked.
-constexpr TextKey kKeyEntries[] = {
-    TextKey::L_K_PRESS_KEY_FOR_UP,   TextKey::L_K_PRESS_KEY_FOR_DOWN,
-    TextKey::L_K_PRESS_KEY_FOR_LEFT, TextKey::L_K_PRESS_KEY_FOR_RIGHT,
-    TextKey::L_K_PRESS_KEY_FOR_JUMP, TextKey::L_K_PRESS_KEY_FOR_FIRE};
-constexpr TextKey kButtonEntries[] = {TextKey::L_K_PRESS_KEY_FOR_JUMP,
-                                      TextKey::L_K_PRESS_KEY_FOR_FIRE};
 
 // A label text holds its column break (">"); the part before it is the label, the rest leads
 // into the value.
@@ -266,11 +257,11 @@ void DefineControls::on_create() {
 
 void define_controls_init2(DefineControls& d) {
     if (d.type == "JOYPAD") {
-        d.keys = static_cast<int>(std::size(kButtonEntries));
-        std::copy(std::begin(kButtonEntries), std::end(kButtonEntries), d.key.begin());
+        d.keys = static_cast<int>(std::size(kDefineButtonEntries));
+        std::copy(std::begin(kDefineButtonEntries), std::end(kDefineButtonEntries), d.key.begin());
     } else {
-        d.keys = static_cast<int>(std::size(kKeyEntries));
-        std::copy(std::begin(kKeyEntries), std::end(kKeyEntries), d.key.begin());
+        d.keys = static_cast<int>(std::size(kDefineKeyEntries));
+        std::copy(std::begin(kDefineKeyEntries), std::end(kDefineKeyEntries), d.key.begin());
     }
 }
 
@@ -297,7 +288,7 @@ int accept_key(const GameState& gs) {
     const std::string& accept = gs.texts[TextKey::L_ACCEPT_DEFINED_KEYS];
     if (accept.empty()) return kDefaultAcceptKey;
     const char c = to_capitals(accept.substr(0, 1))[0];
-    return c >= 'A' && c <= 'Z' ? c : kDefaultAcceptKey;
+    return c >= 'A' && c <= 'Z' && c != kRefuseDefinedKeys ? c : kDefaultAcceptKey;
 }
 
 void DefineControls::on_step() {
@@ -335,7 +326,7 @@ void DefineControls::on_step() {
     if (key_no >= keys) {
         if (k == accept_key(gs)) {
             keep(*this);
-        } else if (k == kRedoKey) {
+        } else if (k == kRefuseDefinedKeys) {
             start_over(*this);
         }
     }

@@ -123,7 +123,7 @@ bool validate_key(const DefineControls& d, int code);
 // on the active pad, or -1 (none, or no active pad). Start and the d-pad are never captured.
 int get_joypad_button_press(DefineControls& d);
 // The key that keeps the entries: the first letter of the accept text of the language in force
-// (Y in English, I in Welsh); Y when that text does not start with a letter.
+// (Y in English, I in Welsh); Y when that text does not start with a letter, or starts with N.
 int accept_key(const GameState& gs);
 
 // What the page shows: its lines, in drawing order.
