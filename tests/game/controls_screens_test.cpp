@@ -169,7 +169,9 @@ TEST(ShowControls, LinesByBindingsAndLanguage) {
             EXPECT_LE(page.right, 360) << c.what;
             tightest = std::min(tightest, value_start - label_end);
         }
-        if (c.left < 70) EXPECT_EQ(tightest, 8) << c.what;
+        if (c.left < 70) {
+            EXPECT_EQ(tightest, 8) << c.what;
+        }
     }
 }
 
@@ -187,8 +189,11 @@ TEST(ShowControls, HeadingsGapsAndRowsDownThePage) {
     EXPECT_EQ(label_of(page, 157), "MOVE");
     EXPECT_EQ(value_of(page, 157), "STICK / D-PAD");
     EXPECT_EQ(value_of(page, 167), "A");
-    for (const game::ControlsText& t : page.texts)
-        if (t.align == game::kAlignRight) EXPECT_EQ(t.colour, (rt::Rgb{255, 255, 0})) << t.text;
+    for (const game::ControlsText& t : page.texts) {
+        if (t.align == game::kAlignRight) {
+            EXPECT_EQ(t.colour, (rt::Rgb{255, 255, 0})) << t.text;
+        }
+    }
 }
 
 // --- Define controls ---------------------------------------------------------------------------

@@ -750,8 +750,9 @@ TEST(MenuActions, SubScreensAreHandedTheMenuAndRowTheyCameFrom) {
         EXPECT_EQ(s->menu_option_recreate, c.id);
         EXPECT_EQ(s->menu_done, game::CONTROLS_MENU);
         EXPECT_EQ(s->menu_done_option, 2);
-        if (c.kind == game::kDefineControls)
+        if (c.kind == game::kDefineControls) {
             EXPECT_EQ(static_cast<game::DefineControls*>(s)->type, c.type);
+        }
         EXPECT_EQ(s->pause_menu, c.pause_menu);
         EXPECT_EQ(s->isGui, c.is_gui);
     }
