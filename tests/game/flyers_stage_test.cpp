@@ -27,7 +27,7 @@ constexpr double kPitX = 3104;       // the middle of the stage's pit
 constexpr int kPitAt = 2600;         // the frame the hero is put over the pit
 // Where the hero is put for each section, in the stage's order.
 constexpr double kSections[] = {60,   740,  1440, 2400, 3360, 3820,
-                                4400, 5260, 5760, 6480, 7080, 7160};
+                                4400, 5260, 5760, 6784, 7688, 8072};
 
 const rt::KindId kFlyers[] = {
     game::kRobot1,      game::kRobot2,      game::kRobot3,      game::kRobot4,
