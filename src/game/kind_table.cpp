@@ -284,7 +284,7 @@ constexpr KindRow kRows[] = {
     {kLevelMenu, "level_menu", kMenu, "spr_menu_cursor"},
     {kPauseMenu, "pause_menu", kMenu, "spr_menu_cursor"},
     {kShowControls, "show_controls"},
-    {kHowTo, "how_to"},
+    {kHowTo, "how_to", rt::kNone, "spr_how_to"},
     {kDefineControls, "define_controls"},
     {kDevMenuControl, "dev_menu_control"},
     // Front end: the options.

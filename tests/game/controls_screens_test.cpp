@@ -534,6 +534,20 @@ TEST(DefineControls, LinesFadeInAgainAndThePromptFollowsTheLastLine) {
     EXPECT_EQ(page[0].colour, w.gs().col_menu_hi);
 }
 
+TEST(DefineControls, TheKeepKeyFromTheLanguageOrY) {
+    struct Case {
+        const char* accept;
+        int want;
+    } cases[] = {
+        {"Y", 'Y'}, {"I", 'I'}, {"i", 'I'}, {"", 'Y'}, {"7", 'Y'}, {"N", 'Y'}, {"Î", 'Y'},
+    };
+    for (const Case& c : cases) {
+        ScreensWorld w;
+        w.gs().texts[game::TextKey::L_ACCEPT_DEFINED_KEYS] = c.accept;
+        EXPECT_EQ(game::accept_key(w.gs()), c.want) << '"' << c.accept << '"';
+    }
+}
+
 // --- Hand-backs --------------------------------------------------------------------------------
 
 // Every way a screen hands back to the title menu, with the input that closed it held on: the
