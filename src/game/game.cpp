@@ -57,6 +57,7 @@
 #include "game/framework/util.hpp"
 #include "game/frontend/controls_screens.hpp"
 #include "game/frontend/menu.hpp"
+#include "game/frontend/mission_select.hpp"
 #include "game/frontend/options.hpp"
 #include "game/frontend/pause.hpp"
 #include "game/frontend/popups.hpp"
@@ -164,6 +165,7 @@ bool register_kinds(rt::KindRegistry& kinds, std::string& error) {
     register_popup_kinds(kinds);
     register_controls_screen_kinds(kinds);
     register_standin_screen_kinds(kinds);
+    register_mission_select_kinds(kinds);
     register_pause_kinds(kinds);
     standin::register_kinds(kinds);
     accept_unread_settings(kinds);

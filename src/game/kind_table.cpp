@@ -287,6 +287,11 @@ constexpr KindRow kRows[] = {
     {kHowTo, "how_to", rt::kNone, "spr_how_to"},
     {kDefineControls, "define_controls"},
     {kDevMenuControl, "dev_menu_control"},
+    // Front end: mission select.
+    {kMissionsControl, "missions_control"},
+    {kMissionOption, "mission_option"},
+    {kMissionSel, "mission_sel", rt::kNone, "spr_mission_pointer"},
+    {kSubmission, "submission"},
     // Front end: the options.
     {kOptionsDummy, "options_dummy"},
     // Front end: the level popups.

@@ -282,6 +282,12 @@ enum Kind : rt::KindId {
     kDefineControls = 2005,  // `define_controls`: the define-controls screen
     kDevMenuControl = 2006,  // the development front-end room's set-up
 
+    // Front end: mission select (2030..2049).
+    kMissionsControl = 2030,  // `missions_control`: mission select's controller
+    kMissionOption = 2031,    // `mission_option`: an entry of the mission list
+    kMissionSel = 2032,       // `mission_sel`: the mission list's or a stage list's selector
+    kSubmission = 2033,       // `submission`: an entry of a stage list
+
     // Front end: the options (2050..2069).
     kOptionsDummy = 2050,  // holds an option table for code outside the menus
 

@@ -562,7 +562,7 @@ TEST(MenuActions, StageMenuChoicesLeadToTheirRooms) {
         {"retry, listed", 3, 0, true, 4, "rm_dev_soldiers", 4, 0},
         {"retry, unlisted: the room again", 3, 0, false, 1, "", 1, 0},
         {"next", 4, 0, true, 3, "rm_dev_flyers", 4, 0},
-        {"exit: mission select, the front-end room meanwhile", 3, 1, true, 4, "rm_dev_menu", 4, 1},
+        {"exit: mission select", 3, 1, true, 4, "rm_missions", 4, 1},
         {"continue after the game: the front-end room meanwhile", 5, 0, true, 9, "rm_dev_menu", 9,
          0},
     };
@@ -608,7 +608,7 @@ TEST(MenuActions, AFadeToAMissingRoomIsNamedAndTheMenuStaysUsable) {
     EXPECT_EQ(w.opt(), 1) << "the menu still takes input";
 }
 
-TEST(MenuActions, ChoosingASaveFileLoadsItAndLeadsToTheStage) {
+TEST(MenuActions, ChoosingASaveFileLoadsItAndLeadsToMissionSelect) {
     MenuWorld w;
     test::put_file("gamesave_2_0.ini", "[prog]\nscore_101=4\n");
     game::Menu* m = w.title();
@@ -619,7 +619,7 @@ TEST(MenuActions, ChoosingASaveFileLoadsItAndLeadsToTheStage) {
     EXPECT_EQ(w.gs().prog.m_lev_score[1][1], 4);
     EXPECT_EQ(m->exiting, 1);
     w.g.step(30);
-    EXPECT_EQ(w.world().room(), w.world().find_room("rm_dev_stage"));
+    EXPECT_EQ(w.world().room(), game::kMissionsRoom);
 }
 
 TEST(MenuActions, ExitEndsTheGameAfterTheFade) {

@@ -144,8 +144,9 @@ struct StageState {
 // (`MENU`) and its current row (`OPT`), and what the title and mission select hand each other.
 struct MenuGlobals {
     int MENU = 0, OPT = 0, MENU_TYPE = 0;
-    int skip_to_menu = 0;            // a menu the title opens on directly, 0 for none
-    int remember_mission_place = 0;  // 1: mission select reopens on the stage just played
+    int skip_to_menu = 0;             // a menu the title opens on directly, 0 for none
+    int remember_mission_place = 0;   // 1: mission select reopens on the stage just played
+    int mission_select_skip_to = -1;  // the entry mission select opens focused on, -1 for none
 };
 
 struct GameState {

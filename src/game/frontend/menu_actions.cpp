@@ -15,8 +15,6 @@ namespace game {
 
 namespace {
 
-// The development stage, where a chosen save file leads while mission select is not built.
-constexpr const char* kDevStageRoomName = "rm_dev_stage";
 constexpr int kNoSound = -1;
 
 using ActionFn = bool (*)(Menu&, const MenuRow&);
@@ -86,18 +84,11 @@ bool game_clear(Menu& m, const MenuRow&) {
 }
 
 bool save_file(Menu& m, const MenuRow& row) {
-    rt::World& w = m.world();
-    GameState& gs = state(w);
+    GameState& gs = state(m.world());
     const int n = std::clamp(row.target, 1, kSaveFiles);
     choose_save_file(gs, n);
     check_unlock(gs, false);
-    // Mission select, or while it is not built the development stage.
-    int room = kMissionsRoom;
-    if (!w.room_data(room)) {
-        const int stage = w.find_room(kDevStageRoomName);
-        if (stage != rt::kNone) room = stage;
-    }
-    return leave_for(m, room);
+    return leave_for(m, kMissionsRoom);
 }
 
 bool exit_game(Menu& m, const MenuRow&) {
