@@ -27,9 +27,10 @@ using game::SelectMode;
 // after it.
 struct MissionsWorld {
     test::TempDir dir;
-    test::GameWorld g{{.built_sprites = true, .world_assets = true}};
+    test::GameWorld g;
 
-    MissionsWorld() {
+    explicit MissionsWorld(bool drawn = false)
+        : g({.built_sprites = true, .drawn = drawn, .world_assets = true}) {
         game::GameState& gs = g.gs;
         gs.texts.dir = GAME_ASSET_DIR "/texts";
         gs.opt.opt_language = 1;
@@ -170,7 +171,9 @@ TEST(MissionSelect, RightChoosesLeftGoesBack) {
         EXPECT_EQ(ctl->mode, c.mode) << c.what;
         EXPECT_EQ(ctl->exiting, c.to_title ? 1 : 0) << c.what;
         EXPECT_EQ(ctl->leavingroom, c.to_stage ? 1 : 0) << c.what;
-        if (c.to_title) EXPECT_EQ(w.gs().menu.skip_to_menu, game::SAVE_FILE_MENU) << c.what;
+        if (c.to_title) {
+            EXPECT_EQ(w.gs().menu.skip_to_menu, game::SAVE_FILE_MENU) << c.what;
+        }
         if (!c.to_stage && !c.to_title) {
             EXPECT_FALSE(w.world().any(game::kFadeOut)) << c.what;
             continue;
@@ -178,8 +181,12 @@ TEST(MissionSelect, RightChoosesLeftGoesBack) {
         // Nothing acts while leaving; the fade then changes room.
         w.press("D J");
         w.g.step(30);
-        if (c.to_stage) EXPECT_EQ(w.world().room(), 9) << c.what;
-        if (c.to_title) EXPECT_NE(w.world().room(), game::kMissionsRoom) << c.what;
+        if (c.to_stage) {
+            EXPECT_EQ(w.world().room(), 9) << c.what;
+        }
+        if (c.to_title) {
+            EXPECT_NE(w.world().room(), game::kMissionsRoom) << c.what;
+        }
     }
 }
 
@@ -284,6 +291,20 @@ TEST(MissionSelect, TheUnlockAnimationRunsOnTheStepsWithInputBlocked) {
     w.press("J");
     EXPECT_EQ(ctl->mode, SelectMode::kStages);
     EXPECT_EQ(ctl->submission, 1);
+}
+
+TEST(MissionSelect, TheRevealLooksAreDrawnFromTheEffectsGenerator) {
+    MissionsWorld w(true);
+    w.choose_file(opening({2}));
+    w.gs().unlock_mission_animation = 2;
+    w.open();
+    const rt::Random gameplay = w.world().random();
+    const rt::Random effects = w.world().effects_random();
+    w.g.step(150);  // static, flicker and scrambled lines, drawn every frame
+    rt::Random untouched = gameplay, effects_before = effects;
+    EXPECT_EQ(w.world().random().random(1), untouched.random(1))
+        << "the gameplay generator was not drawn from";
+    EXPECT_NE(w.world().effects_random().random(1), effects_before.random(1));
 }
 
 TEST(MissionSelect, ASkillChangeReloadsRelocksAndRebuildsOnSkill) {
