@@ -20,6 +20,12 @@ constexpr size_t kInstanceBound = 3000;
 constexpr double kFloorTop = 224;
 constexpr int kFramesPerStation = 300;
 constexpr double kLivesKept = 3;
+// The ceiling crawler's lane: between the inner faces of the wall blocks at the ends of its
+// ceiling platform (4904..4920 and 5040..5056); and the height it hangs at from the ceiling.
+// Long enough for an alerted crawler to drop, run and climb back more than once.
+constexpr double kLaneLeft = 4920, kLaneRight = 5040;
+constexpr double kCrawlerHangs = 159;
+constexpr int kLaneFrames = 1200;
 
 class DevMachinesRoom : public test::DevRoom {
   public:
@@ -69,6 +75,40 @@ TEST(DevMachinesRoom, PlaysAtEverySkillWithoutMessagesNaNsOrPileUps) {
         }
         for (const std::string& m : r.messages) ADD_FAILURE() << m;
         EXPECT_LT(most, kInstanceBound);
+    }
+}
+
+// Calm it crawls under its ceiling; alerted by a hero beside its lane it drops onto the platform
+// below, runs along it and climbs back. Either way it turns at the walls and never leaves the
+// lane to float over the other stations.
+TEST(DevMachinesRoom, TheCeilingCrawlerKeepsToItsLane) {
+    const struct {
+        const char* name;
+        double hero_x;
+        bool drops;
+    } cases[] = {{"calm, the hero far off", 56, false},
+                 {"alerted, the hero beside it", 4870, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DevMachinesRoom r(1.0);
+        const rt::Instance* crawler = r.world().first(game::kMover2);
+        ASSERT_NE(crawler, nullptr);
+        const rt::Handle id = crawler->id;
+        double lowest = crawler->y;
+        for (int f = 0; f < kLaneFrames; ++f) {
+            if (rt::Instance* hero = r.world().first(game::kPlayer)) {
+                hero->x = c.hero_x;
+                hero->y = kFloorTop;
+            }
+            r.gs.stage.lives = kLivesKept;
+            r.game().step();
+            const rt::Instance* m = r.world().find(id);
+            ASSERT_NE(m, nullptr) << "at frame " << f;
+            ASSERT_GE(m->x, kLaneLeft) << "at frame " << f;
+            ASSERT_LE(m->x, kLaneRight) << "at frame " << f;
+            lowest = std::max(lowest, m->y);
+        }
+        EXPECT_EQ(lowest > kCrawlerHangs, c.drops);
     }
 }
 
