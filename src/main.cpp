@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "game/framework/command_line.hpp"
 #include "game/framework/data_dir.hpp"
@@ -25,11 +26,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string assets = game::asset_dir();
-    // The development option is checked before the window opens.
+    // The front-end rooms and the development option are checked before the window opens.
+    const std::vector<rt::RoomData> rooms = game::room_files(assets);
+    const std::vector<std::string> problems = game::check_front_end_rooms(rooms);
+    for (const std::string& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
+    if (!problems.empty()) return 1;
     std::string message;
     const std::string start_room = game::option_value(argc, argv, game::kRoomOption, message);
-    if (message.empty() && !start_room.empty())
-        message = game::check_start_room(start_room, game::room_names(assets));
+    if (message.empty() && !start_room.empty()) {
+        std::vector<std::string> names;
+        for (const rt::RoomData& r : rooms) names.push_back(r.name);
+        message = game::check_start_room(start_room, names);
+    }
     if (!message.empty()) {
         std::fprintf(stderr, "%s\n", message.c_str());
         return 1;

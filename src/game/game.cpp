@@ -56,12 +56,15 @@
 #include "game/framework/touch_controls.hpp"
 #include "game/framework/util.hpp"
 #include "game/frontend/controls_screens.hpp"
+#include "game/frontend/logo.hpp"
 #include "game/frontend/menu.hpp"
 #include "game/frontend/mission_select.hpp"
 #include "game/frontend/options.hpp"
 #include "game/frontend/pause.hpp"
 #include "game/frontend/popups.hpp"
 #include "game/frontend/standin_screens.hpp"
+#include "game/frontend/title.hpp"
+#include "game/frontend/title_ambience.hpp"
 #include "game/kind_table.hpp"
 #include "game/player/dropship.hpp"
 #include "game/player/player.hpp"
@@ -166,6 +169,9 @@ bool register_kinds(rt::KindRegistry& kinds, std::string& error) {
     register_controls_screen_kinds(kinds);
     register_standin_screen_kinds(kinds);
     register_mission_select_kinds(kinds);
+    register_logo_kinds(kinds);
+    register_title_kinds(kinds);
+    register_title_ambience_kinds(kinds);
     register_pause_kinds(kinds);
     standin::register_kinds(kinds);
     accept_unread_settings(kinds);
@@ -186,12 +192,14 @@ void bind_globals(rt::World& world, GameState& gs) {
     g.constant("MODE_REST", 5);
 }
 
-std::vector<std::string> room_names(const std::string& dir) {
+std::vector<rt::RoomData> room_files(const std::string& dir) {
     std::vector<rt::RoomMessage> messages;
+    return rt::load_room_folder((fs::path(dir) / "rooms").string(), messages);
+}
+
+std::vector<std::string> room_names(const std::string& dir) {
     std::vector<std::string> names;
-    for (const rt::RoomData& room :
-         rt::load_room_folder((fs::path(dir) / "rooms").string(), messages))
-        names.push_back(room.name);
+    for (const rt::RoomData& room : room_files(dir)) names.push_back(room.name);
     return names;
 }
 

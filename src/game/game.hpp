@@ -29,8 +29,9 @@ bool load_sprites(rt::SpriteRegistry& sprites, const std::string& dir);
 // Loads the sound manifest and every room file into the world, reporting what is wrong.
 void load_world_assets(rt::World& world, const std::string& dir);
 
-// The names of the room files' rooms in `dir`'s rooms folder, in file name order; the rooms
+// The room files' rooms in `dir`'s rooms folder, in file name order, and their names; the rooms
 // are read and left out as load_world_assets does, without a word.
+std::vector<rt::RoomData> room_files(const std::string& dir);
 std::vector<std::string> room_names(const std::string& dir);
 
 // Adds the rooms made in code (the first room, whose creation runs the start-up).

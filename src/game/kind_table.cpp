@@ -287,6 +287,17 @@ constexpr KindRow kRows[] = {
     {kHowTo, "how_to", rt::kNone, "spr_how_to"},
     {kDefineControls, "define_controls"},
     {kDevMenuControl, "dev_menu_control"},
+    // Front end: the splash, the title and its ambience.
+    {kLogoControl, "logo_control"},
+    {kLogo, "logo", rt::kNone, "spr_grelmox"},
+    {kGeneralText, "general_text"},
+    {kTitle2Control, "title2_control"},
+    {kStoryLine, "story_line"},
+    {kTitle, "title", rt::kNone, "spr_title2"},
+    {kTitleHeli, "title_heli", rt::kNone, "spr_title_heli"},
+    {kFireBase, "fire_base", rt::kNone, "spr_fire_base"},
+    {kT2Fl, "t2_fl", rt::kNone, "spr_t2_fl"},
+    {kAsh, "ash", rt::kNone, "spr_ash"},
     // Front end: mission select.
     {kMissionsControl, "missions_control"},
     {kMissionOption, "mission_option"},

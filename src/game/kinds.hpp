@@ -282,6 +282,17 @@ enum Kind : rt::KindId {
     kDefineControls = 2005,  // `define_controls`: the define-controls screen
     kDevMenuControl = 2006,  // the development front-end room's set-up
 
+    // Front end: the splash, the title and its ambience (2010..2029).
+    kLogoControl = 2010,    // `logo_control`: the splash's controller
+    kLogo = 2011,           // `logo`: the maker's logo with its contact lines, drawing only
+    kGeneralText = 2012,    // `general_text`: a centred line of scaled text
+    kTitle2Control = 2013,  // `title2_control`: the title's controller
+    kStoryLine = 2014,      // `story_line`: one rising line of a story
+    kTitle = 2015,          // `title`: the game's title logo
+    kTitleHeli = 2016,      // `title_heli`: a hovering helicopter
+    kFireBase = 2017,       // `fire_base`: a drifting fire that sheds flames
+    kT2Fl = 2018,           // `t2_fl`: a rising flame
+    kAsh = 2019,            // `ash`: a falling flake of ash
     // Front end: mission select (2030..2049).
     kMissionsControl = 2030,  // `missions_control`: mission select's controller
     kMissionOption = 2031,    // `mission_option`: an entry of the mission list

@@ -87,10 +87,10 @@ TEST(CommandLine, StartUpGoesToTheNamedRoom) {
         bool reported;
     };
     const Case cases[] = {
-        {"", "rm_dev_menu", false},  // no option: the start-up's usual next room
+        {"", "rm_logo", false},  // no option: the start-up's usual next room
         {"rm_dev", "rm_dev", false},
         {"rm_dev_stage", "rm_dev_stage", false},
-        {"rm_nope", "rm_dev_menu", true},  // main stops before; the start-up keeps its own way
+        {"rm_nope", "rm_logo", true},  // main stops before; the start-up keeps its own way
     };
     for (const Case& c : cases) {
         StartUp s(c.start_room);

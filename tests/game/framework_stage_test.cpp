@@ -291,6 +291,9 @@ TEST(StageEnd, ClearOpensThePopupAfter90FramesOr240AfterABoss) {
     const Case cases[] = {{11, 90, false}, {15, 240, true}, {69, 240, false}};
     for (const Case& c : cases) {
         Stage s;
+        rt::RoomData end_room;  // the first mission's end room, which a fade needs loaded
+        end_room.id = s.gs.missions.mend[1];
+        s.world().add_room(end_room);
         rt::RoomData r = stage_room(c.room, 100, 100, 0);
         r.layers.resize(2);
         s.enter(r);
@@ -335,7 +338,7 @@ TEST(StartUp, ProgressFilesSurviveTheStartUpTheStageStartAndAClear) {
     const GameState& gs = g.gs;
     ASSERT_TRUE(g.world().start_room(game::kFirstRoom));
     g.step(10);
-    ASSERT_TRUE(g.world().any(game::kMenu)) << "the start-up leads to the front-end room";
+    ASSERT_EQ(g.world().room(), game::kLogoRoom) << "the start-up leads to the splash";
     g.world().goto_room(g.world().find_room("rm_dev_stage"));
     g.step(10);
     ASSERT_TRUE(g.world().any(game::kRoomControl)) << "then the development stage";
@@ -426,6 +429,9 @@ TEST(StageSetUp, EscapeInARoomInitRoomPausesOrLeavesButNeverBoth) {
     const Case cases[] = {{false, false}, {true, true}};
     for (const Case& c : cases) {
         Stage s;
+        rt::RoomData title;
+        title.id = game::kTitleRoom;
+        s.world().add_room(title);
         rt::RoomData r = stage_room(78, 100, 100);
         r.layers[1].instances[0].kind = "room_init";
         s.enter(r);
@@ -475,6 +481,7 @@ TEST(GameControl, TestBuildKeysMakeARiflemanAndCatchTheSpyBot) {
 TEST(GameControl, TestBuildKeysClearTheStageAndJumpToAStage) {
     Stage s;
     s.gs.sw.is_test = true;
+    s.world().add_room(stage_room(10, 100, 100, 0));
     s.enter(stage_room(11, 100, 100, 3));
     s.h->step();
     s.h->hold('C');
@@ -567,7 +574,7 @@ TEST(StartUp, ProgressIsSavedOnlyToTheFileAndSkillItCameFrom) {
         GameState& gs = g.gs;
         ASSERT_TRUE(g.world().start_room(game::kFirstRoom));
         g.step(10);
-        ASSERT_TRUE(g.world().any(game::kMenu)) << "the start-up leads to the front-end room";
+        ASSERT_EQ(g.world().room(), game::kLogoRoom) << "the start-up leads to the splash";
         g.world().goto_room(g.world().find_room("rm_dev_stage"));
         g.step(10);
         ASSERT_TRUE(g.world().any(game::kRoomControl));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/framework/save_files.hpp"
+#include "game/framework/stage_end.hpp"
 #include "game/framework/startup.hpp"
 #include "game/framework/state.hpp"
 #include "game/framework/text.hpp"
@@ -574,7 +575,7 @@ TEST(Language, DamagedTextsStillPlay) {
     g.gs.texts.dir = (dir.path() / "texts").string();
     ASSERT_TRUE(g.world().start_room(game::kFirstRoom));
     g.step(10);
-    ASSERT_TRUE(g.world().any(game::kMenu)) << "the start-up leads to the front-end room";
+    ASSERT_EQ(g.world().room(), game::kLogoRoom) << "the start-up leads to the splash";
     g.world().goto_room(g.world().find_room("rm_dev_stage"));
     g.step(10);
     EXPECT_TRUE(g.world().any(game::kRoomControl)) << "then the development stage";

@@ -556,19 +556,24 @@ TEST(MenuActions, StageMenuChoicesLeadToTheirRooms) {
         bool listed;
         double stage;
         const char* want_room;  // the fade's room by name; "" for the room the menu is in
+        int want_id;            // or by number (a stand-in room is loaded where none is)
         double want_stage;
         int want_remember;
     } cases[] = {
-        {"retry, listed", 3, 0, true, 4, "rm_dev_soldiers", 4, 0},
-        {"retry, unlisted: the room again", 3, 0, false, 1, "", 1, 0},
-        {"next", 4, 0, true, 3, "rm_dev_flyers", 4, 0},
-        {"exit: mission select", 3, 1, true, 4, "rm_missions", 4, 1},
-        {"continue after the game: the front-end room meanwhile", 5, 0, true, 9, "rm_dev_menu", 9,
-         0},
+        {"retry, listed", 3, 0, true, 4, "rm_dev_soldiers", 0, 4, 0},
+        {"retry, unlisted: the room again", 3, 0, false, 1, "", 0, 1, 0},
+        {"next", 4, 0, true, 3, "rm_dev_flyers", 0, 4, 0},
+        {"exit: mission select", 3, 1, true, 4, "", game::kMissionsRoom, 4, 1},
+        {"continue after the game: the ending", 5, 0, true, 9, "", game::kGameClearRoom, 9, 0},
     };
     for (const Case& c : cases) {
         MenuWorld w;
         game::GameState& gs = w.gs();
+        if (c.want_id != 0 && !w.world().room_data(c.want_id)) {
+            rt::RoomData room;
+            room.id = c.want_id;
+            w.world().add_room(room);
+        }
         gs.missions.current_listed = c.listed;
         gs.stage.curr_mission = 2;
         gs.stage.curr_stage = c.stage;
@@ -582,7 +587,9 @@ TEST(MenuActions, StageMenuChoicesLeadToTheirRooms) {
         EXPECT_GT(gs.sound.sfx_playing[game::SFX_MENU_SELECT], 0) << c.what;
         auto* f = static_cast<game::FadeOut*>(w.world().first(game::kFadeOut));
         ASSERT_NE(f, nullptr) << c.what;
-        const int want = *c.want_room ? w.world().find_room(c.want_room) : 500;
+        const int want = c.want_id      ? c.want_id
+                         : *c.want_room ? w.world().find_room(c.want_room)
+                                        : 500;
         EXPECT_EQ(f->nextRoom, want) << c.what;
         EXPECT_EQ(gs.stage.curr_stage, c.want_stage) << c.what;
         EXPECT_EQ(gs.menu.remember_mission_place, c.want_remember) << c.what;
@@ -780,7 +787,7 @@ TEST(MenuActions, LeavingADemoStageOpensTheTitleOnTheDemoMenu) {
     EXPECT_EQ(m->exiting, 1);
     EXPECT_EQ(w.gs().menu.skip_to_menu, game::DEMO_MENU_ID);
     w.g.step(30);
-    EXPECT_EQ(w.world().room(), w.world().find_room("rm_dev_menu"));
+    EXPECT_EQ(w.world().room(), game::kTitleRoom);
     EXPECT_EQ(w.menu_id(), game::DEMO_MENU);
     EXPECT_EQ(w.gs().menu.skip_to_menu, 0);
 }

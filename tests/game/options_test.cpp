@@ -177,8 +177,14 @@ TEST_F(OptionsTest, DemoLevelsStartOnlyInTheDemoBuild) {
         int n;
         bool starts;
     };
-    const Case cases[] = {
-        {true, 1, true}, {true, 4, true}, {true, 0, false}, {true, 5, false}, {false, 2, false}};
+    // The rooms of demo levels 1 and 4 are loaded; level 2's is not.
+    for (int n : {1, 4}) {
+        rt::RoomData room;
+        room.id = gs().missions.m_room[gs().demo_m[n]][gs().demo_s[n]];
+        world().add_room(room);
+    }
+    const Case cases[] = {{true, 1, true},  {true, 4, true},  {true, 2, false},
+                          {true, 0, false}, {true, 5, false}, {false, 2, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "level " << c.n << (c.demo_build ? " demo" : ""));
         for (rt::Instance* f : world().all(game::kFadeOut)) world().destroy(f);

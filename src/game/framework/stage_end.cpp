@@ -107,6 +107,7 @@ void FadeOut::on_step() {
     rt::World& w = world();
     w.destroy(this);
     if (nextRoom != -1) {
+        // A room removed after the fade began (fade_to refuses a missing one at the start).
         const int room = static_cast<int>(nextRoom);
         if (!w.goto_room(room)) w.report("fade: there is no room " + std::to_string(room));
     } else if (action == "EXIT") {
@@ -130,18 +131,13 @@ bool in_test_room(const rt::World& world) {
     return false;
 }
 
-int fade_target(const rt::World& world, int room) {
-    if (world.room_data(room)) return room;
-    if (room == kTitleRoom || room == kMissionsRoom || room == kGameClearRoom) {
-        const int front_end = world.find_room(kDevMenuRoomName);
-        if (front_end != rt::kNone) return front_end;
-    }
-    return room;
-}
-
 FadeOut* fade_to(rt::World& world, int room) {
+    if (room != -1 && !world.room_data(room)) {
+        world.report("fade: there is no room " + std::to_string(room) + " to go to");
+        return nullptr;
+    }
     auto* f = world.create_as<FadeOut>(kFadeOut, 0, 0);
-    if (f) f->nextRoom = fade_target(world, room);
+    if (f) f->nextRoom = room;
     return f;
 }
 

@@ -13,8 +13,8 @@ namespace game {
 constexpr int kTitleRoom = 3;
 constexpr int kMissionsRoom = 83;
 constexpr int kGameClearRoom = 1;
-// The development front-end room, which stands in for those three while they are not built.
-constexpr const char* kDevMenuRoomName = "rm_dev_menu";
+// The splash's room.
+constexpr int kLogoRoom = 4;
 // Fades draw in front of every menu, popup band and HUD piece.
 constexpr double kFadeDepth = -10000;
 
@@ -30,12 +30,9 @@ class FadeOut : public rt::Instance {
     void on_draw_gui() override;
 };
 
-// The room a fade to `room` goes to: `room` itself when it exists; for the title, mission select
-// or the game-clear ending while that room is not built, the development front-end room (when
-// that exists); otherwise `room`, which is then missing.
-int fade_target(const rt::World& world, int room);
-// Makes a fade to fade_target(room) and returns it. A fade whose room is missing when it has
-// darkened names the room on standard error and removes itself, so the screen comes back.
+// Makes a fade to `room` and returns it; -1 makes a fade to no room, whose creator then sets its
+// action. A room that is not loaded is refused before anything darkens: no fade, nullptr, and
+// the room named on standard error, so no screen ends black or frozen.
 FadeOut* fade_to(rt::World& world, int room);
 // Fades to the title.
 void return_title(rt::World& world);

@@ -1,5 +1,7 @@
 #include "game/framework/startup.hpp"
 
+#include <algorithm>
+
 #include "game/framework/language.hpp"
 #include "game/framework/missions.hpp"
 #include "game/framework/save_files.hpp"
@@ -91,13 +93,34 @@ void add_first_room(rt::World& world) {
 }
 
 int after_startup_room(const rt::World& world) {
-    const int logo = world.find_room("rm_logo");
-    if (logo != rt::kNone) return logo;
-    const int front_end = world.find_room(kDevMenuRoomName);
-    if (front_end != rt::kNone) return front_end;
-    const int stage = world.find_room("rm_dev_stage");
-    if (stage != rt::kNone) return stage;
-    return world.find_room("rm_dev");
+    return world.room_data(kLogoRoom) ? kLogoRoom : rt::kNone;
+}
+
+const FrontEndRoom kFrontEndRooms[2] = {
+    {kLogoRoom, "rm_logo", "logo_control"},
+    {kTitleRoom, "rm_title2", "title2_control"},
+};
+
+std::vector<std::string> check_front_end_rooms(const std::vector<rt::RoomData>& rooms) {
+    std::vector<std::string> problems;
+    for (const FrontEndRoom& want : kFrontEndRooms) {
+        const auto room = std::find_if(rooms.begin(), rooms.end(),
+                                       [&](const rt::RoomData& r) { return r.id == want.id; });
+        if (room == rooms.end()) {
+            problems.push_back("rooms: the room " + std::to_string(want.id) + " (" + want.name +
+                               ") is missing; the game cannot start without it");
+            continue;
+        }
+        int controllers = 0;
+        for (const rt::RoomLayer& layer : room->layers)
+            for (const rt::PlacedInstance& p : layer.instances)
+                if (p.kind == want.controller) controllers += 1;
+        if (controllers != 1)
+            problems.push_back(room->file + ": the room " + room->name + " holds " +
+                               std::to_string(controllers) + " " + want.controller +
+                               " where it needs exactly one");
+    }
+    return problems;
 }
 
 }  // namespace game

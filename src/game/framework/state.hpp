@@ -147,6 +147,19 @@ struct MenuGlobals {
     int skip_to_menu = 0;             // a menu the title opens on directly, 0 for none
     int remember_mission_place = 0;   // 1: mission select reopens on the stage just played
     int mission_select_skip_to = -1;  // the entry mission select opens focused on, -1 for none
+    int skip_to_menu = 0;            // a menu the title opens on directly, 0 for none
+    int remember_mission_place = 0;  // 1: mission select reopens on the stage just played
+    // The title's story: its lines are drawn only while `show_story` is 1; `key_hold` is 1 while
+    // the input that opened the story may still be held (input ends the story only after a
+    // frame with none at all).
+    int show_story = 0, key_hold = 0;
+};
+
+// The wind of the title's burning city (and of the wrecks of the end-of-world scenes): the
+// phase of the current gust (0 calm, then up to 1), the y of the middle of its band, its phase
+// step a frame, its peak strength and its current strength.
+struct Wind {
+    double windp = 0, windy = 0, windspd = 0, windstrbase = 0, windstr = 0;
 };
 
 struct GameState {
@@ -170,6 +183,7 @@ struct GameState {
     PublishedView view;
     StageState stage;
     MenuGlobals menu;
+    Wind wind;
     SoundState sound;
     InputState input;
     TouchState touch;

@@ -140,6 +140,7 @@ void hand_back_to_menu(SubScreen& screen) {
     t2_init_menu(w);
     gs.menu.MENU = menu;
     gs.menu.OPT = opt;
+    gs.menu.show_story = 0;
     for (rt::Instance* i : w.all(kMenu)) {
         auto* m = static_cast<Menu*>(i);
         m->fadein = m->men_speed;

@@ -10,6 +10,7 @@
 #include "game/framework/state.hpp"
 #include "game/frontend/menu.hpp"
 #include "game/frontend/pause.hpp"
+#include "game/frontend/title.hpp"
 
 namespace game {
 
@@ -24,12 +25,10 @@ struct MenuAction {
     ActionFn run;
 };
 
-// Sets the menu exiting and fades to `room`; a missing room leaves the menu as it was.
+// Fades to `room` and sets the menu exiting; a room that is not loaded is refused (and named)
+// and leaves the menu as it was.
 bool leave_for(Menu& m, int room) {
-    const int target = menu_room(m.world(), room);
-    if (target < 0) return true;
-    m.exiting = 1;
-    fade_to(m.world(), target);
+    if (fade_to(m.world(), room)) m.exiting = 1;
     return true;
 }
 
@@ -133,13 +132,13 @@ bool lang_we(Menu& m, const MenuRow& row) {
     return language(m, row, 2);
 }
 
-// The first-start language menu: the language, then the title menu (the title's story comes in
-// its place once the title is built). The new menu waits for every key to be released.
+// The first-start language menu: the language, then on the title its story (the key that chose
+// does not end it), elsewhere the title menu, which waits for every key to be released.
 bool language_start(Menu& m, int lang) {
     rt::World& w = m.world();
     set_language(state(w), lang);
     w.destroy(&m);
-    t2_init_menu(w);
+    if (!title_story_after_language(w)) t2_init_menu(w);
     return false;
 }
 bool lang_en_start(Menu& m, const MenuRow&) {
@@ -189,13 +188,6 @@ constexpr MenuAction kActions[] = {
 };
 
 }  // namespace
-
-int menu_room(rt::World& world, int room) {
-    const int target = fade_target(world, room);
-    if (world.room_data(target)) return target;
-    world.report("menu: there is no room " + std::to_string(room) + " to go to");
-    return -1;
-}
 
 bool run_menu_action(Menu& m, const MenuRow& row) {
     for (const MenuAction& a : kActions) {

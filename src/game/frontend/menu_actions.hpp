@@ -17,9 +17,4 @@ struct MenuRow;
 // rows); the caller reads nothing of it afterwards when it returns false.
 bool run_menu_action(Menu& m, const MenuRow& row);
 
-// The room a choice that leaves for `room` fades to (the front end's rooms not built yet lead
-// to the development front-end room), or -1 when it does not exist; a missing room is named on
-// standard error.
-int menu_room(rt::World& world, int room);
-
 }  // namespace game

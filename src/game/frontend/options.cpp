@@ -170,9 +170,10 @@ void option_row_change(rt::World& world, std::string_view id, int step, bool wra
 bool start_demo_level(rt::World& world, int n) {
     GameState& gs = state(world);
     if (!gs.sw.demo_mode || n < 1 || n > kDemoLevels) return false;
+    // A level whose room is not loaded is named and not started.
+    if (!fade_to(world, gs.missions.m_room[gs.demo_m[n]][gs.demo_s[n]])) return false;
     play_sfx(world, SFX_MENU_SELECT, SFX_NO_SOUND, 0, 0);
     gs.demo_n = n;
-    fade_to(world, gs.missions.m_room[gs.demo_m[n]][gs.demo_s[n]]);
     return true;
 }
 

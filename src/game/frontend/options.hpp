@@ -55,8 +55,8 @@ void option_change(rt::World& world, std::string_view id, int step, bool wrap);
 void option_row_change(rt::World& world, std::string_view id, int step, bool wrap);
 
 // In the demo build: starts demo level `n` (1 to 4) with the select sound and a fade to its
-// stage; the calling menu sets itself exiting. Outside the demo build, or for another `n`, it does
-// nothing and returns false.
+// stage; the calling menu sets itself exiting. Outside the demo build, for another `n`, or for a
+// level whose room is not loaded (named on standard error), it does nothing and returns false.
 bool start_demo_level(rt::World& world, int n);
 
 // `options_dummy`: holds a table, filled when it is made, so that other code (the popups,
