@@ -587,6 +587,23 @@ TEST(TitleAmbience, AHelicopterHeadsForItsTargetAndSettlesOnWholePixels) {
     EXPECT_EQ(h->dx, std::round(h->dx));
 }
 
+// Everything on the title is looks: its steps and draws (the flames' flicker among them) leave
+// the gameplay generator untouched.
+TEST(TitleAmbience, TheTitleDrawsNoGameplayRandomNumbers) {
+    test::TempDir dir;
+    test::GameWorld g{{.built_sprites = true, .drawn = true, .world_assets = true}};
+    g.gs.texts.dir = GAME_ASSET_DIR "/texts";
+    g.gs.opt.opt_language = 1;
+    game::set_language_text(g.gs);
+    g.world().goto_room(game::kTitleRoom);
+    g.step();
+    ASSERT_GT(g.world().count(game::kT2Fl), 0);
+    g.world().random().reseed(11);
+    g.step(120);
+    rt::Random fresh(11);
+    EXPECT_EQ(g.world().random().random(1000), fresh.random(1000));
+}
+
 // --- Start-up and rooms --------------------------------------------------------------------
 
 rt::RoomData front_room(int id, const char* name, std::vector<const char*> kinds) {
