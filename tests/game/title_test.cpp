@@ -651,8 +651,17 @@ TEST(StartUp, TheFrontEndRoomsMustBeThereEachWithOneController) {
     }
 }
 
-TEST(StartUp, TheShippedRoomsPassTheFrontEndCheck) {
-    EXPECT_TRUE(game::check_front_end_rooms(game::room_files(GAME_ASSET_DIR)).empty());
+// The shipped splash and title pass the check, and each is one screen of the GUI layer's size
+// drawn without a view, so its room pixels fill the screen as the GUI's do.
+TEST(StartUp, TheShippedFrontEndRoomsPassTheCheckAndAreSingleScreens) {
+    const std::vector<rt::RoomData> rooms = game::room_files(GAME_ASSET_DIR);
+    EXPECT_TRUE(game::check_front_end_rooms(rooms).empty());
+    for (const rt::RoomData& r : rooms) {
+        if (r.id != game::kLogoRoom && r.id != game::kTitleRoom) continue;
+        EXPECT_EQ(r.width, 360) << r.name;
+        EXPECT_EQ(r.height, 202) << r.name;
+        EXPECT_FALSE(r.view.enabled) << r.name;
+    }
 }
 
 TEST(Fades, AFadeToARoomThatIsNotLoadedIsRefusedBeforeItStarts) {
