@@ -397,12 +397,15 @@ TEST(TitleStory, LinesDrawFromTheFontAndCentreByCharacters) {
 TEST(TitleStory, ALineIsRemovedOnceAboveTheRoom) {
     FrontEnd f;
     f.enter(game::kTitleRoom);
-    auto* s = f.world().create_as<game::StoryLine>(game::kStoryLine, 180, 0.05);
+    rt::World& w = f.world();
+    for (rt::Instance* i : w.all(game::kStoryLine)) w.destroy(i);
+    f.gs().menu.show_story = 0;  // no new lines
+    auto* s = w.create_as<game::StoryLine>(game::kStoryLine, 180, 0.05);
     s->set_vspeed(-0.1);
     f.g.step();
-    EXPECT_FALSE(s->destroyed()) << "at -0.05 after the step's test";
+    EXPECT_EQ(w.count(game::kStoryLine), 1) << "at -0.05 after the step's test";
     f.g.step();
-    EXPECT_TRUE(s->destroyed());
+    EXPECT_EQ(w.count(game::kStoryLine), 0);
 }
 
 // --- The ambience --------------------------------------------------------------------------
