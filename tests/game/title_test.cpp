@@ -12,9 +12,9 @@
 #include "game/framework/startup.hpp"
 #include "game/framework/state.hpp"
 #include "game/framework/text.hpp"
+#include "game/frontend/controls_screens.hpp"
 #include "game/frontend/logo.hpp"
 #include "game/frontend/menu.hpp"
-#include "game/frontend/standin_screens.hpp"
 #include "game/frontend/title_ambience.hpp"
 #include "game/kinds.hpp"
 #include "support/files.hpp"
@@ -260,7 +260,7 @@ TEST(TitleFlow, ShowControlsOpensThirtyFramesAfterTheStoryEndsAndLeadsToHowToAnd
     EXPECT_FALSE(w.any(game::kShowControls));
     f.release();
     f.g.step();
-    auto* sc = static_cast<game::SubScreen*>(w.first(game::kShowControls));
+    auto* sc = static_cast<game::ShowControls*>(w.first(game::kShowControls));
     ASSERT_NE(sc, nullptr);
     EXPECT_EQ(sc->to_how_to_play, 1);
     EXPECT_EQ(sc->menu_done, 0);
