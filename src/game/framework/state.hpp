@@ -147,8 +147,6 @@ struct MenuGlobals {
     int skip_to_menu = 0;             // a menu the title opens on directly, 0 for none
     int remember_mission_place = 0;   // 1: mission select reopens on the stage just played
     int mission_select_skip_to = -1;  // the entry mission select opens focused on, -1 for none
-    int skip_to_menu = 0;            // a menu the title opens on directly, 0 for none
-    int remember_mission_place = 0;  // 1: mission select reopens on the stage just played
     // The title's story: its lines are drawn only while `show_story` is 1; `key_hold` is 1 while
     // the input that opened the story may still be held (input ends the story only after a
     // frame with none at all).
