@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "runtime/world.hpp"
 
@@ -34,7 +36,8 @@ Box World::bbox_at(const Instance& inst, double x, double y) const {
     double bx = (s->mask.right + 1 - s->xorig) * inst.image_xscale;
     double ay = (s->mask.top - s->yorig) * inst.image_yscale;
     double by = (s->mask.bottom + 1 - s->yorig) * inst.image_yscale;
-    int quarters = static_cast<int>(std::lround(inst.image_angle / 90.0)) % 4;
+    int quarters =
+        inst.image_angle == 0 ? 0 : static_cast<int>(std::lround(inst.image_angle / 90.0)) % 4;
     if (quarters < 0) quarters += 4;
     if (quarters) {
         turn(ax, ay, quarters);
@@ -51,10 +54,11 @@ void World::grid_reset() {
     grid_.rows = std::clamp(static_cast<int>(std::ceil(room_height / kCellSize)) + 2 * kCellMargin,
                             1, kMaxCellsPerSide);
     grid_.cells.assign(static_cast<size_t>(grid_.cols) * grid_.rows, {});
+    grid_.kinds.assign(grid_.cells.size(), {});
     for (Instance* i : order_) {
         i->cache_.cx1 = -1;
         i->cache_.far_slots.clear();
-        i->cache_.mask = -2;  // forces a fresh box
+        i->key_.mask = -2;  // forces a fresh box
         sync(*i);
     }
 }
@@ -73,8 +77,8 @@ void World::grid_remove(Instance& inst) const {
     for (int cy = c.cy0; cy <= c.cy1; ++cy)
         for (int cx = c.cx0; cx <= c.cx1; ++cx) {
             const Instance::GridSlot s = c.slot(n++);
-            auto& entries =
-                grid_.cells[static_cast<size_t>(cy) * grid_.cols + cx][s.bucket].entries;
+            const size_t cell = static_cast<size_t>(cy) * grid_.cols + cx;
+            auto& entries = grid_.cells[cell][s.bucket].entries;
             if (s.entry + 1 != entries.size()) {
                 // The last entry fills the gap; its instance learns its new place.
                 GridEntry& moved = entries[s.entry];
@@ -83,23 +87,22 @@ void World::grid_remove(Instance& inst) const {
                 mc.slot(slot_of(mc.cx0, mc.cy0, mc.cx1, cx, cy)).entry = s.entry;
             }
             entries.pop_back();
+            if (entries.empty()) recount_kinds(cell);
         }
     c.cx1 = -1;
     c.far_slots.clear();
 }
 
-void World::sync(Instance& inst) const {
+void World::resync(Instance& inst) const {
+    auto& k = inst.key_;
+    k.x = inst.x;
+    k.y = inst.y;
+    k.xs = inst.image_xscale;
+    k.ys = inst.image_yscale;
+    k.angle = inst.image_angle;
+    k.mask = inst.mask_index;
+    k.sprite = inst.sprite_index;
     auto& c = inst.cache_;
-    if (c.x == inst.x && c.y == inst.y && c.xs == inst.image_xscale && c.ys == inst.image_yscale &&
-        c.angle == inst.image_angle && c.mask == inst.mask_index && c.sprite == inst.sprite_index)
-        return;
-    c.x = inst.x;
-    c.y = inst.y;
-    c.xs = inst.image_xscale;
-    c.ys = inst.image_yscale;
-    c.angle = inst.image_angle;
-    c.mask = inst.mask_index;
-    c.sprite = inst.sprite_index;
     c.box = bbox(inst);
     int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
     if (!c.box.empty() && !grid_.cells.empty()) {
@@ -132,7 +135,8 @@ void World::sync(Instance& inst) const {
     size_t n = 0;
     for (int cy = y0; cy <= y1; ++cy)
         for (int cx = x0; cx <= x1; ++cx) {
-            auto& cell = grid_.cells[static_cast<size_t>(cy) * grid_.cols + cx];
+            const size_t at = static_cast<size_t>(cy) * grid_.cols + cx;
+            auto& cell = grid_.cells[at];
             // The kind's own bucket, else the first empty one, else a new one.
             size_t b = cell.size();
             for (size_t k = 0; k < cell.size(); ++k) {
@@ -149,7 +153,22 @@ void World::sync(Instance& inst) const {
             c.add_slot(n++, Instance::GridSlot{static_cast<uint32_t>(b),
                                                static_cast<uint32_t>(bucket.entries.size())});
             bucket.entries.push_back(GridEntry{c.box, &inst});
+            if (bucket.entries.size() == 1) recount_kinds(at);
         }
+}
+
+void World::recount_kinds(size_t cell) const {
+    CellKinds& k = grid_.kinds[cell];
+    k.count = 0;
+    for (const GridBucket& b : grid_.cells[cell]) {
+        if (b.entries.empty()) continue;
+        if (k.count == CellKinds::kSlots || b.slot < 0 ||
+            b.slot > std::numeric_limits<uint16_t>::max()) {
+            k.count = CellKinds::kMany;
+            return;
+        }
+        k.slot[k.count++] = static_cast<uint16_t>(b.slot);
+    }
 }
 
 void World::expose(Instance* inst) const {
@@ -187,9 +206,16 @@ void World::for_overlapping(const Box& box, KindId kind, const Instance* exclude
     const bool one_cell = x0 == x1 && y0 == y1;
     const uint32_t stamp = ++query_stamp_;
     for (int cy = y0; cy <= y1; ++cy)
-        for (int cx = x0; cx <= x1; ++cx)
-            for (const GridBucket& bucket :
-                 grid_.cells[static_cast<size_t>(cy) * grid_.cols + cx]) {
+        for (int cx = x0; cx <= x1; ++cx) {
+            const size_t cell = static_cast<size_t>(cy) * grid_.cols + cx;
+            // A cell holding none of the kinds asked for is passed without its buckets.
+            const CellKinds& held = grid_.kinds[cell];
+            if (held.count != CellKinds::kMany) {
+                bool wanted = false;
+                for (size_t k = 0; k < held.count; ++k) wanted |= found[held.slot[k]] != 0;
+                if (!wanted) continue;
+            }
+            for (const GridBucket& bucket : grid_.cells[cell]) {
                 if (bucket.entries.empty() || !found[bucket.slot]) continue;
                 for (const GridEntry& e : bucket.entries) {
                     if (!e.box.overlaps(box)) continue;
@@ -197,12 +223,13 @@ void World::for_overlapping(const Box& box, KindId kind, const Instance* exclude
                     if (i == exclude || !i->active_) continue;
                     // An instance spanning several cells of the query is reported once.
                     if (!one_cell) {
-                        if (i->cache_.stamp == stamp) continue;
-                        i->cache_.stamp = stamp;
+                        if (i->stamp_ == stamp) continue;
+                        i->stamp_ = stamp;
                     }
                     if (!fn(i)) return;
                 }
             }
+        }
 }
 
 Instance* World::instance_place(const Instance& self, double x, double y, KindId kind) const {

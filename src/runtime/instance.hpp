@@ -15,7 +15,7 @@ namespace rt {
 
 class World;
 
-class Instance {
+class alignas(64) Instance {
   public:
     Instance() = default;
     virtual ~Instance() = default;
@@ -54,17 +54,53 @@ class Instance {
     virtual void on_destroy() {}
 
     // --- Identity --------------------------------------------------------------------------
-    Handle id = kNoone;
-    KindId kind = kNone;
     World& world() const { return *world_; }
     bool destroyed() const { return destroyed_; }
     bool active() const { return active_; }
     const std::string& layer() const { return layer_; }
 
+    // The fields that every phase and the box check after every event read come first, so
+    // they share the instance's first two cache lines: the position and what the mask box is
+    // made from, the kind and the runtime's flags, then the box's cache key, the creation
+    // order and the query stamp. Everything else follows.
+
     // --- Position and motion ---------------------------------------------------------------
     double x = 0, y = 0;
+
+    // --- Look ------------------------------------------------------------------------------
+    double image_xscale = 1, image_yscale = 1;  // negative mirrors
+    double image_angle = 0;
+    SpriteId sprite_index = kNone;
+    SpriteId mask_index = kNone;  // kNone: collide with the sprite's own mask
+
+    KindId kind = kNone;
+
+  private:
+    friend class World;
+    bool destroyed_ = false;
+    bool active_ = true;
+    bool created_ = false;  // its create has run
+    bool outside_ = false;  // was outside the room at the last check
+    // The fields the world's cached mask box was computed from (see World::sync).
+    struct BoxKey {
+        double x = 0, y = 0, xs = 0, ys = 0, angle = 0;
+        SpriteId mask = -2, sprite = -2;
+    } key_;
+    uint64_t serial_ = 0;  // creation order
+    uint32_t stamp_ = 0;   // last query that visited it
+    int order_ = 0;        // kind's event order
+    // The world's box check: whether the cached box was made from the fields as they are.
+    bool box_current() const {
+        return key_.x == x && key_.y == y && key_.xs == image_xscale && key_.ys == image_yscale &&
+               key_.angle == image_angle && key_.mask == mask_index && key_.sprite == sprite_index;
+    }
+
+  public:
+    Handle id = kNoone;
+
+    // Then what the frame's start and the built-in motion read, then the alarms and the
+    // animation.
     double xprevious = 0, yprevious = 0;  // position at the start of the frame
-    double xstart = 0, ystart = 0;        // position when made
 
     // Speed and direction are coupled with the horizontal and vertical speeds: setting one
     // pair recomputes the other. Directions are degrees counterclockwise, kept in [0, 360).
@@ -79,48 +115,41 @@ class Instance {
     void set_motion(double direction, double speed);
     void motion_add(double direction, double speed);
 
+  private:
+    double hspeed_ = 0, vspeed_ = 0, speed_ = 0;
+
+  public:
     double gravity = 0;
-    double gravity_direction = 270;
     double friction = 0;
 
-    // --- Look ------------------------------------------------------------------------------
-    SpriteId sprite_index = kNone;
-    SpriteId mask_index = kNone;  // kNone: collide with the sprite's own mask
-    double image_index = 0;
-    double image_speed = 1;  // frames advanced per frame; negative plays backwards
-    double image_xscale = 1, image_yscale = 1;  // negative mirrors
-    double image_angle = 0;
-    Rgb image_blend = kWhite;
-    double image_alpha = 1;
-    double depth = 0;  // greater depths are drawn first
-    bool visible = true;
+  private:
+    double direction_ = 0;
+
+  public:
+    double gravity_direction = 270;
 
     std::array<int, kAlarmCount> alarm{-1, -1, -1, -1};
+
+    double image_index = 0;
+    double image_speed = 1;  // frames advanced per frame; negative plays backwards
+    Rgb image_blend = kWhite;
+    bool visible = true;
+    double image_alpha = 1;
+    double depth = 0;  // greater depths are drawn first
+
+    double xstart = 0, ystart = 0;  // position when made
 
     // Draws the sprite as the instance shows it (sprite, frame, position, scale, angle,
     // blend, alpha).
     void draw_self();
 
   private:
-    friend class World;
-    World* world_ = nullptr;
-    uint64_t serial_ = 0;  // creation order
-    int order_ = 0;        // kind's event order
-    bool destroyed_ = false;
-    bool active_ = true;
-    bool created_ = false;  // its create has run
-    bool outside_ = false;  // was outside the room at the last check
-    std::string layer_;
-    double hspeed_ = 0, vspeed_ = 0, speed_ = 0, direction_ = 0;
-
     // An entry's place in one grid cell: its kind's bucket there, and its index in it.
     struct GridSlot {
         uint32_t bucket = 0, entry = 0;
     };
-    // The world's cached mask box and the fields it was computed from (see World::sync).
+    // The world's cached mask box (made from `key_`) and its places in the grid.
     struct BoxCache {
-        double x = 0, y = 0, xs = 0, ys = 0, angle = 0;
-        SpriteId mask = -2, sprite = -2;
         Box box;
         int cx0 = 0, cy0 = 0, cx1 = -1, cy1 = -1;  // grid cells covered; none while cx1 < cx0
         // Where its entry sits in each covered cell, row by row from (cx0, cy0): the first
@@ -137,9 +166,10 @@ class Instance {
             else
                 far_slots.push_back(s);
         }
-        uint32_t stamp = 0;    // last query that visited it
         bool exposed = false;  // handed out in the current event
     } cache_;
+    World* world_ = nullptr;
+    std::string layer_;
 };
 
 // Handy maths in the game's units (degrees counterclockwise, y downwards).

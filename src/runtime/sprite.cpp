@@ -8,11 +8,6 @@
 
 namespace rt {
 
-namespace {
-// Sprite numbers below this are looked up through a direct index.
-constexpr SpriteId kDenseLimit = 1 << 16;
-}  // namespace
-
 bool SpriteRegistry::add(SpriteInfo info) {
     if (info.id < 0) return false;
     remove(info.id);
@@ -26,9 +21,7 @@ bool SpriteRegistry::add(SpriteInfo info) {
     return true;
 }
 
-const SpriteInfo* SpriteRegistry::get(SpriteId id) const {
-    if (id >= 0 && id < kDenseLimit)
-        return static_cast<size_t>(id) < dense_.size() ? dense_[id] : nullptr;
+const SpriteInfo* SpriteRegistry::get_sparse(SpriteId id) const {
     auto it = by_id_.find(id);
     return it == by_id_.end() ? nullptr : &it->second;
 }

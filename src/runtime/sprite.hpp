@@ -36,7 +36,12 @@ class SpriteRegistry {
   public:
     // Adds or replaces a sprite. Returns false when the id is negative.
     bool add(SpriteInfo info);
-    const SpriteInfo* get(SpriteId id) const;
+    // Inline for the numbers in the direct index, the hot path of drawing and collision.
+    const SpriteInfo* get(SpriteId id) const {
+        if (id >= 0 && id < kDenseLimit)
+            return static_cast<size_t>(id) < dense_.size() ? dense_[id] : nullptr;
+        return get_sparse(id);
+    }
     SpriteId find(const std::string& name) const;  // kNone when unknown
     void remove(SpriteId id);
     // A fresh number above every sprite in the registry (for runtime-made sprites).
@@ -45,6 +50,9 @@ class SpriteRegistry {
     std::vector<std::string> sheets;  // sheet image file names, indexed by SpriteInfo::sheet
 
   private:
+    // Sprite numbers below this are looked up through a direct index.
+    static constexpr SpriteId kDenseLimit = 1 << 16;
+    const SpriteInfo* get_sparse(SpriteId id) const;  // numbers outside the direct index
     std::unordered_map<SpriteId, SpriteInfo> by_id_;
     std::unordered_map<std::string, SpriteId> by_name_;
     // Direct index for the sprite numbers in use (the hot path of drawing and collision).

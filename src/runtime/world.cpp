@@ -530,6 +530,7 @@ void World::end_frame() {
 void World::clear_instances() {
     flush_exposed();
     for (auto& cell : grid_.cells) cell.clear();
+    for (auto& kinds : grid_.kinds) kinds = {};
     order_.clear();
     by_kind_.clear();
     by_handle_.clear();

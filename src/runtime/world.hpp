@@ -231,6 +231,9 @@ class World {
 
     Instance* make(KindId kind, double x, double y, const std::string& layer, bool run_create);
     void run_create(Instance& inst);
+    // A phase fetches the first kPhaseFetchLines cache lines of the instance this many places
+    // ahead of the one it runs (the lines its own fields lie in).
+    static constexpr size_t kPhaseFetchAhead = 4, kPhaseFetchLines = 2;
     // Runs `fn` for every instance of the phase's snapshot; with `sync_after` the spatial
     // index follows each instance right after.
     template <class Fn>
@@ -258,7 +261,12 @@ class World {
     // instance, for every instance a query handed out during the current event, and for all
     // instances at the start of every phase.
     void grid_reset();
-    void sync(Instance& inst) const;
+    // Brings the instance's box and grid entries up to date; the check is inline, as it runs
+    // after every event of every instance and rarely finds a change.
+    void sync(Instance& inst) const {
+        if (!inst.box_current()) resync(inst);
+    }
+    void resync(Instance& inst) const;
     void grid_remove(Instance& inst) const;
     void expose(Instance* inst) const;
     // Sorts a query's result by creation and hands its instances out.
@@ -314,11 +322,23 @@ class World {
         int slot = -1;  // the kind's place in the registry, for the query's match row
         std::vector<GridEntry> entries;
     };
+    // Which kinds a cell holds, beside its buckets, so that a query passes a cell without any
+    // kind it asks for reading no more than this: the registry slots of the cell's non-empty
+    // buckets, or kMany when they are more than fit (the query then reads the buckets).
+    struct CellKinds {
+        static constexpr uint8_t kMany = 0xFF;
+        static constexpr size_t kSlots = 7;
+        std::array<uint16_t, kSlots> slot{};
+        uint8_t count = 0;
+    };
     struct Grid {
         double cell = 64;
         int cols = 1, rows = 1;
         std::vector<std::vector<GridBucket>> cells;
+        std::vector<CellKinds> kinds;  // one for each cell
     };
+    // Makes a cell's kinds anew; runs whenever one of its buckets fills or empties.
+    void recount_kinds(size_t cell) const;
     mutable Grid grid_;
     mutable std::vector<Instance*> exposed_;
     mutable uint32_t query_stamp_ = 0;
@@ -328,7 +348,15 @@ template <class Fn>
 void World::run_phase(Fn&& fn, bool sync_after) {
     flush_exposed();
     const std::vector<Instance*> snapshot = order_;
-    for (Instance* i : snapshot) {
+    const size_t count = snapshot.size();
+    for (size_t n = 0; n < count; ++n) {
+        // The instances lie apart in memory: the first lines of one a few places on are
+        // fetched while this one runs.
+        if (n + kPhaseFetchAhead < count) {
+            const char* ahead = reinterpret_cast<const char*>(snapshot[n + kPhaseFetchAhead]);
+            for (size_t l = 0; l < kPhaseFetchLines; ++l) __builtin_prefetch(ahead + 64 * l);
+        }
+        Instance* i = snapshot[n];
         if (i->destroyed_ || !i->active_) continue;
         fn(*i);
         if (sync_after && !i->destroyed_) sync(*i);
