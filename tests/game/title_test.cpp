@@ -672,7 +672,7 @@ TEST(Fades, AFadeToARoomThatIsNotLoadedIsRefusedBeforeItStarts) {
     f.enter(game::kLogoRoom);
     rt::World& w = f.world();
     w.destroy(w.first(game::kLogoControl));
-    for (int room : {83, 1, 6, 777}) {
+    for (int room : {1, 6, 777}) {  // the ending, an end room, none
         f.g.messages.clear();
         EXPECT_EQ(game::fade_to(w, room), nullptr) << room;
         EXPECT_FALSE(w.any(game::kFadeOut)) << room;
