@@ -96,9 +96,10 @@ int after_startup_room(const rt::World& world) {
     return world.room_data(kLogoRoom) ? kLogoRoom : rt::kNone;
 }
 
-const FrontEndRoom kFrontEndRooms[2] = {
+const FrontEndRoom kFrontEndRooms[3] = {
     {kLogoRoom, "rm_logo", "logo_control"},
     {kTitleRoom, "rm_title2", "title2_control"},
+    {kMissionsRoom, "rm_missions", "missions_control"},
 };
 
 std::vector<std::string> check_front_end_rooms(const std::vector<rt::RoomData>& rooms) {

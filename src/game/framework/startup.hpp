@@ -31,7 +31,7 @@ struct FrontEndRoom {
     const char* name;
     const char* controller;
 };
-extern const FrontEndRoom kFrontEndRooms[2];
+extern const FrontEndRoom kFrontEndRooms[3];
 
 // What keeps the game from starting with these room files: a front-end room that is missing,
 // or one that holds its controller other than exactly once (naming its file). Empty when all is
