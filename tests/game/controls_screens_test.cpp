@@ -11,6 +11,7 @@
 #include "game/frontend/menu.hpp"
 #include "game/kinds.hpp"
 #include "support/game_world.hpp"
+#include "support/menu_room.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -38,20 +39,12 @@ struct ScreensWorld {
     test::GameWorld g{{.built_sprites = true, .world_assets = true}};
 
     explicit ScreensWorld(int language = kEnglish, bool pad = true) {
-        game::GameState& gs = g.gs;
-        gs.texts.dir = GAME_ASSET_DIR "/texts";
-        gs.opt.opt_language = language;
-        game::set_language_text(gs);
+        test::use_language(g.gs, language);
         if (pad) {
             g.headless().input().sim_pad_connect(0);
-            gs.input.joy_pad = 0;
+            g.gs.input.joy_pad = 0;
         }
-        rt::RoomData room;
-        room.id = 500;
-        room.name = "rm_screens_test";
-        g.world().add_room(room);
-        g.world().goto_room(500);
-        g.step();
+        test::enter_empty_room(g, "rm_screens_test");
     }
 
     rt::World& world() { return g.world(); }

@@ -24,6 +24,7 @@
 #include "game/vehicles/fighters.hpp"
 #include "game/vehicles/launchers.hpp"
 #include "runtime/world.hpp"
+#include "support/craft_room.hpp"
 #include "support/game_world.hpp"
 #include "support/room_json.hpp"
 
@@ -32,57 +33,13 @@ namespace {
 using game::Craft;
 using game::Launcher;
 
-constexpr int kRoomW = 960, kRoomH = 540;
-constexpr double kFloor = 400;  // top of the floor
+using test::CraftRoom;
+using test::pad_at;
+
+constexpr int kRoomW = CraftRoom::kWidth, kRoomH = CraftRoom::kHeight;
+constexpr double kFloor = CraftRoom::kFloor;
 constexpr double kPadX = 480;
-constexpr double kFarEnemyX = 40;  // an enemy the flights never reach keeps hits counting
-
-class CraftRoom {
-  public:
-    // `insta_start`: a stage room's delivery puts the hero down at once.
-    explicit CraftRoom(std::vector<test::PlacedObject> extra = {}, int w = kRoomW, int h = kRoomH,
-                       bool insta_start = false) {
-        gs.sw.insta_start = insta_start;
-        gs.view.VIEW_L = 0;  // every enemy on screen
-        gs.view.VIEW_R = w;
-        std::vector<test::PlacedObject> objects;
-        for (double x = 0; x < w; x += 16) objects.push_back({"wall_1", x, kFloor});
-        objects.push_back({"dev_enemy", kFarEnemyX, kFloor});
-        objects.insert(objects.end(), extra.begin(), extra.end());
-        EXPECT_TRUE(test::enter_room(world(), objects, w, h));
-        gs.stage.follow_player = world().create(game::kPlayerFollow, 0, 0)->id;
-    }
-    rt::World& world() { return g_.world(); }
-    void step(int frames = 1) { g_.step(frames); }
-    void hold(double key) { g_.hold(key); }
-    void release(double key) { g_.release(key); }
-    Launcher* pad(int n = 0) {
-        auto all = world().all(game::kLauncher);
-        return n < static_cast<int>(all.size()) ? static_cast<Launcher*>(all[n]) : nullptr;
-    }
-    Craft* craft() {
-        rt::Instance* c = world().first(game::kVParent);
-        return c ? static_cast<Craft*>(c) : nullptr;
-    }
-    // Boards the pad at once (as the hero would on a ready pad), after its first step.
-    Craft* board(Launcher* p, double hits = 3) {
-        if (p->step == 0) step();
-        game::v_create(*p, hits);
-        return craft();
-    }
-    int count(rt::KindId k) { return world().count(k); }
-
-  private:
-    test::GameWorld g_{{}};
-
-  public:
-    game::GameState& gs = g_.gs;
-    std::vector<std::string>& messages = g_.messages;
-};
-
-test::PlacedObject pad_at(double x, int type = 0, double y = kFloor) {
-    return {"launcher", x, y, type ? "type_n = " + std::to_string(type) : std::string()};
-}
+constexpr double kFarEnemyX = CraftRoom::kFarEnemyX;
 
 // --- Pads ----------------------------------------------------------------------------------
 

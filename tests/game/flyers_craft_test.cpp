@@ -5,22 +5,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
-#include <vector>
 
 #include "game/enemies/enemy_base.hpp"
-#include "game/framework/state.hpp"
 #include "game/kinds.hpp"
 #include "game/vehicles/craft.hpp"
-#include "game/vehicles/launchers.hpp"
 #include "runtime/world.hpp"
-#include "support/game_world.hpp"
-#include "support/room_json.hpp"
+#include "support/craft_room.hpp"
 
 namespace {
 
-constexpr int kRoomW = 960, kRoomH = 540;
-constexpr double kFloor = 400;  // top of the floor
+constexpr double kFloor = test::CraftRoom::kFloor;
 constexpr double kPadX = 480;
 constexpr double kFlyerDx = 150;  // the flyer starts this far right of the pad
 constexpr double kFlyerY = 250;
@@ -40,26 +34,16 @@ TEST(FlyersAgainstTheCraft, GoByTheCraftAndCostItHits) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.kind);
-        test::GameWorld g;
-        g.gs.view.VIEW_L = 0;  // every enemy on screen
-        g.gs.view.VIEW_R = kRoomW;
-        std::vector<test::PlacedObject> objects;
-        for (double x = 0; x < kRoomW; x += 16) objects.push_back({"wall_1", x, kFloor});
-        objects.push_back({"launcher", kPadX, kFloor, "type_n = 2"});
-        objects.push_back({k.kind, kPadX + kFlyerDx, kFlyerY, k.settings});
-        ASSERT_TRUE(test::enter_room(g.world(), objects, kRoomW, kRoomH));
-        rt::World& w = g.world();
+        test::CraftRoom r(
+            {test::pad_at(kPadX, 2), {k.kind, kPadX + kFlyerDx, kFlyerY, k.settings}});
+        rt::World& w = r.world();
         // The view over pad and flyer, as the craft's wide view would stand (sight stops at
         // the view's edges).
         w.view.x = kPadX - 240;
         w.view.y = kFloor - 250;
         w.view.w = 480;
         w.view.h = 270;
-        g.gs.stage.follow_player = w.create(game::kPlayerFollow, 0, 0)->id;
-        auto* pad = static_cast<game::Launcher*>(w.first(game::kLauncher));
-        g.step();
-        game::v_create(*pad, 3);
-        auto* craft = static_cast<game::Craft*>(w.first(game::kVParent));
+        game::Craft* craft = r.board(r.pad());
         ASSERT_NE(craft, nullptr);
         craft->hits = kCraftHits;
         const rt::Handle craft_id = craft->id;
@@ -67,7 +51,7 @@ TEST(FlyersAgainstTheCraft, GoByTheCraftAndCostItHits) {
 
         double closest = kFlyerDx;
         for (int f = 0; f < kFrames; ++f) {
-            g.step();
+            r.step();
             craft = static_cast<game::Craft*>(w.find(craft_id));
             ASSERT_NE(craft, nullptr);
             if (const rt::Instance* e = w.find(flyer_id))
@@ -77,7 +61,7 @@ TEST(FlyersAgainstTheCraft, GoByTheCraftAndCostItHits) {
         if (k.closes_in) {
             EXPECT_LT(closest, 40) << "it went over to the craft";
         }
-        EXPECT_TRUE(g.messages.empty()) << g.messages.front();
+        EXPECT_TRUE(r.messages.empty()) << r.messages.front();
     }
 }
 

@@ -17,6 +17,7 @@
 #include "game/kinds.hpp"
 #include "support/files.hpp"
 #include "support/game_world.hpp"
+#include "support/menu_room.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -52,21 +53,12 @@ struct MenuWorld {
     std::vector<int> touch_keys;  // virtual key ids by control
 
     explicit MenuWorld(Source s = Source::kBoundKeys) : source(s) {
-        game::GameState& gs = g.gs;
-        gs.texts.dir = GAME_ASSET_DIR "/texts";
-        gs.opt.opt_language = 1;
-        game::set_language_text(gs);
+        test::use_language(g.gs, 1);
         if (s == Source::kPad) {
             g.headless().input().sim_pad_connect(0);
-            gs.input.joy_pad = 0;
+            g.gs.input.joy_pad = 0;
         }
-        // An empty room to hold the menus.
-        rt::RoomData room;
-        room.id = 500;
-        room.name = "rm_menu_test";
-        g.world().add_room(room);
-        g.world().goto_room(500);
-        g.step();
+        test::enter_empty_room(g, "rm_menu_test");
         // Virtual keys belong to the room they are made in.
         if (s == Source::kTouch) {
             const int keys[] = {rt::vk::kUp,    rt::vk::kDown,  rt::vk::kLeft,
@@ -405,15 +397,8 @@ TEST(MenuLayout, UnknownMenuReadsAsMenuZeroAndARowPastTheEndAsTheLast) {
 // its rows, not a lit menu on a black screen.
 TEST(MenuLayout, AFadesLastFrameIsBlackOverAGuiMenuRow) {
     test::GameWorld g({.drawn = true});
-    g.gs.texts.dir = GAME_ASSET_DIR "/texts";
-    g.gs.opt.opt_language = 1;
-    game::set_language_text(g.gs);
-    rt::RoomData room;
-    room.id = 500;
-    room.name = "rm_menu_test";
-    g.world().add_room(room);
-    g.world().goto_room(500);
-    g.step();
+    test::use_language(g.gs, 1);
+    test::enter_empty_room(g, "rm_menu_test");
     g.gs.menu.MENU_TYPE = game::MENU_TYPE_PAUSE;
     auto* m = g.world().create_as<game::Menu>(game::kPauseMenu, 0, 0);
     m->depth = game::kMenuDepth;

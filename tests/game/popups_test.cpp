@@ -18,6 +18,7 @@
 #include "game/kinds.hpp"
 #include "runtime/room_data.hpp"
 #include "support/game_world.hpp"
+#include "support/menu_room.hpp"
 
 namespace {
 
@@ -28,18 +29,10 @@ struct PopupWorld {
     test::GameWorld g{{.built_sprites = true, .world_assets = true}};
 
     explicit PopupWorld(double language = 1, const char* room_name = "rm_popup_test") {
-        game::GameState& gs = g.gs;
-        gs.texts.dir = GAME_ASSET_DIR "/texts";
-        gs.opt.opt_language = language;
-        gs.f7w = game::small_font_widths();
-        game::set_language_text(gs);
-        game::missions_init(gs);
-        rt::RoomData room;
-        room.id = 500;
-        room.name = room_name;
-        g.world().add_room(room);
-        g.world().goto_room(500);
-        g.step();
+        g.gs.f7w = game::small_font_widths();
+        test::use_language(g.gs, language);
+        game::missions_init(g.gs);
+        test::enter_empty_room(g, room_name);
     }
     rt::World& world() { return g.world(); }
     game::GameState& gs() { return g.gs; }
