@@ -641,6 +641,38 @@ TEST(ControlsScreens, EveryHandBackWaitsForTheHeldInputToBeReleased) {
     }
 }
 
+TEST(ControlsScreens, BackAfterAHandBackReturnsToTheMainMenusControlsRow) {
+    const Press escape = key(rt::vk::kEscape);
+    struct Case {
+        const char* what;
+        int row;  // the controls menu's row opened
+        std::vector<Press> presses;
+    } cases[] = {
+        {"show controls", kShowControlsRow, {escape}},
+        {"define keys left", kDefineKeysRow, {escape}},
+        {"define keys kept",
+         kDefineKeysRow,
+         {key('W'), key('S'), key('A'), key('D'), key('J'), key('K'), key('Y')}},
+        {"define keys redone, then left",
+         kDefineKeysRow,
+         {key('W'), key('S'), key('A'), key('D'), key('J'), key('K'), key('N'), escape}},
+        {"define pad left", kDefinePadRow, {escape}},
+    };
+    for (const Case& c : cases) {
+        ScreensWorld w;
+        w.open_row(c.row);
+        for (const Press& p : c.presses) w.tap(p);
+        w.g.step(25);
+        ASSERT_FALSE(w.any_screen()) << c.what;
+        ASSERT_EQ(w.gs().menu.MENU, game::CONTROLS_MENU) << c.what;
+        // Back with the bound back key, whatever the screen bound.
+        w.tap(key(static_cast<int>(w.gs().opt.opt_key_fire)));
+        w.g.step(40);
+        EXPECT_EQ(w.gs().menu.MENU, game::MAIN_MENU) << c.what;
+        EXPECT_EQ(w.gs().menu.OPT, 1) << c.what << ": the CONTROLS row, not PLAY";
+    }
+}
+
 TEST(ControlsScreens, TheTitleFlowGoesOnToHowToPlayWhichIgnoresAHeldKey) {
     ScreensWorld w;
     ASSERT_NE(game::open_title_controls(w.world()), nullptr);

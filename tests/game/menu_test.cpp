@@ -280,11 +280,12 @@ TEST(MenuNavigation, BackHeldOutOfASubScreenKeepsThatMenuAndRow) {
         EXPECT_EQ(w.menu()->transition, 0) << source_name(s);
         w.release(Control::kBack);
         w.g.step();
-        // The hand-back takes input at once, and BACK from there leads to row 0 of the main menu.
+        // The hand-back takes input at once, and BACK from there leads to the main menu's
+        // CONTROLS row, where the player left it.
         w.tap(Control::kBack);
         w.settle();
         EXPECT_EQ(w.menu_id(), game::MAIN_MENU) << source_name(s);
-        EXPECT_EQ(w.opt(), 0) << source_name(s);
+        EXPECT_EQ(w.opt(), 1) << source_name(s);
     }
 }
 

@@ -97,10 +97,12 @@ void start_over(DefineControls& d) {
     rt::World& w = d.world();
     const int id = d.menu_option_recreate, pause = d.pause_menu;
     const int done = d.menu_done, done_option = d.menu_done_option;
+    const RememberedRows rows = d.menu_rows;
     w.destroy(&d);
     if (SubScreen* fresh = menu_create_menu(w, id, pause)) {
         fresh->menu_done = done;
         fresh->menu_done_option = done_option;
+        fresh->menu_rows = rows;
     }
 }
 
@@ -136,8 +138,9 @@ void hand_back_to_menu(SubScreen& screen) {
     rt::World& w = screen.world();
     GameState& gs = state(w);
     const int menu = screen.menu_done, opt = screen.menu_done_option;
+    const RememberedRows rows = screen.menu_rows;
     w.destroy(&screen);
-    t2_init_menu(w);
+    if (Menu* m = t2_init_menu(w)) m->last_opt = rows;
     gs.menu.MENU = menu;
     gs.menu.OPT = opt;
     gs.menu.show_story = 0;

@@ -16,6 +16,7 @@
 
 #include "game/framework/language.hpp"
 #include "game/framework/text.hpp"
+#include "game/frontend/menu.hpp"
 #include "runtime/instance.hpp"
 #include "runtime/kind.hpp"
 #include "runtime/types.hpp"
@@ -30,17 +31,19 @@ inline constexpr const char* kSprHowTo = "spr_how_to";
 
 // A screen opened in place of a menu. `menu_option_recreate` is the pseudo menu id it was
 // opened as (-1 from the title flow); `menu_done` and `menu_done_option` the menu and row it
-// hands back to.
+// hands back to; `menu_rows` the rows the replaced menu remembered for the way back, which the
+// new menu remembers in turn.
 class SubScreen : public rt::Instance {
   public:
     int menu_option_recreate = -1;
     int menu_done = 0, menu_done_option = 0;
+    RememberedRows menu_rows{};
     int pause_menu = 0;
     int isGui = 0;
 };
 
-// Makes a new title menu on the screen's menu_done and menu_done_option, fading in with input
-// taken, and removes the screen.
+// Makes a new title menu on the screen's menu_done and menu_done_option with its menu_rows,
+// fading in with input taken, and removes the screen.
 void hand_back_to_menu(SubScreen& screen);
 
 // --- Show controls --------------------------------------------------------------------------

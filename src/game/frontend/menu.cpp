@@ -136,8 +136,9 @@ void menu_step(Menu& m) {
         if (m.fadeout >= m.men_speed) {
             if (m.next_menu < 0) {
                 const int id = m.next_menu, pause = m.pause_menu;
+                const RememberedRows rows = m.last_opt;
                 w.destroy(&m);
-                menu_create_menu(w, id, pause);
+                if (SubScreen* s = menu_create_menu(w, id, pause)) s->menu_rows = rows;
                 return;
             }
             gs.menu.MENU = m.next_menu;

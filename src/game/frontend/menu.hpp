@@ -39,6 +39,7 @@ constexpr double kMenuDepth = -50;
 constexpr double kGuiMenuDepth = -1;
 // Rows remembered by menu id for the way back.
 constexpr int kRememberedMenus = 20;
+using RememberedRows = std::array<int, kRememberedMenus>;
 inline constexpr const char* kSprMenuCursor = "spr_menu_cursor";
 
 class Menu : public rt::Instance {
@@ -61,7 +62,7 @@ class Menu : public rt::Instance {
     int exiting = 0;  // 1 after a choice that leaves the room: no more input
     int pause_menu = 0;
     double offy = 0;  // a popup menu's rows are moved down by this
-    std::array<int, kRememberedMenus> last_opt{};
+    RememberedRows last_opt{};
 
     void on_create() override;  // menu_init
     void on_step() override;    // menu_step
@@ -98,7 +99,8 @@ void menu_transition(Menu& m, int menu, int opt);
 
 // Opens the sub-screen of a pseudo menu id, handing it the menu and row it was opened from
 // (MENU and OPT); returns it, or nullptr when it could not be made. Run by a menu in the frame
-// it removes itself, and by a define-controls screen starting over.
+// it removes itself (which also hands the screen its remembered rows), and by a define-controls
+// screen starting over.
 SubScreen* menu_create_menu(rt::World& world, int id, int pause_menu);
 
 // The title's menu start: MENU_TYPE title, MENU 0, OPT 0, a `menu` at kMenuDepth.
