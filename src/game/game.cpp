@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -228,7 +229,8 @@ bool load_sprites(rt::SpriteRegistry& sprites, const std::string& dir) {
     return true;
 }
 
-void load_world_assets(rt::World& world, const std::string& dir) {
+void load_world_assets(rt::World& world, const std::string& dir,
+                       const std::vector<rt::RoomId>& left_out) {
     // Sounds: the manifest lists each resource's number, file and whether it streams.
     const fs::path sounds = fs::path(dir) / "sounds";
     std::ifstream in(sounds / "sounds.json");
@@ -254,7 +256,9 @@ void load_world_assets(rt::World& world, const std::string& dir) {
     std::vector<rt::RoomData> rooms =
         rt::load_room_folder((fs::path(dir) / "rooms").string(), messages);
     for (const auto& m : messages) world.report(m.text());
-    for (rt::RoomData& room : rooms) world.add_room(std::move(room));
+    for (rt::RoomData& room : rooms)
+        if (std::find(left_out.begin(), left_out.end(), room.id) == left_out.end())
+            world.add_room(std::move(room));
 }
 
 }  // namespace game

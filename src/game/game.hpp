@@ -26,8 +26,10 @@ std::string asset_dir();
 // Loads the sprite manifest into `sprites`; problems are reported and leave it empty.
 bool load_sprites(rt::SpriteRegistry& sprites, const std::string& dir);
 
-// Loads the sound manifest and every room file into the world, reporting what is wrong.
-void load_world_assets(rt::World& world, const std::string& dir);
+// Loads the sound manifest and every room file into the world, reporting what is wrong; the
+// rooms numbered in `left_out` are left out, as if not made yet.
+void load_world_assets(rt::World& world, const std::string& dir,
+                       const std::vector<rt::RoomId>& left_out = {});
 
 // The room files' rooms in `dir`'s rooms folder, in file name order, and their names; the rooms
 // are read and left out as load_world_assets does, without a word.

@@ -1,15 +1,18 @@
 // The game started from its first room in an empty folder and played through its front end by
-// key presses, as a new player meets it, then started a second time in the same folder.
+// key presses, as a new player meets it, up to a stage whose room is not there yet and back, then
+// started a second time in the same folder with what the player chose kept.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "game/framework/stage_end.hpp"
 #include "game/framework/startup.hpp"
 #include "game/framework/state.hpp"
 #include "game/frontend/menu.hpp"
+#include "game/frontend/mission_select.hpp"
 #include "game/kinds.hpp"
 #include "runtime/ini.hpp"
 #include "support/files.hpp"
@@ -22,6 +25,10 @@ namespace fs = std::filesystem;
 
 // Frames enough for any menu transition, fade or screen change to end.
 constexpr int kSettle = 60;
+// The room of mission 1's first stage, held back from the rooms as if not made yet.
+constexpr rt::RoomId kFirstStageRoom = 9;
+// The keys the player defines, in the order asked: up, down, left, right, jump, fire.
+constexpr int kDefined[] = {'W', 'S', 'A', 'D', 'J', 'K'};
 
 struct Game {
     Game() {
@@ -54,13 +61,16 @@ struct Game {
     bool menu_on(int menu, int row) {
         return world().any(game::kMenu) && gs().menu.MENU == menu && gs().menu.OPT == row;
     }
-    double option(const char* key) {
+    game::MissionsControl* missions() {
+        return static_cast<game::MissionsControl*>(world().first(game::kMissionsControl));
+    }
+    double option(const char* key, const char* section = "options") {
         rt::IniFile ini;
         ini.open("options.ini");
-        return ini.read_real("options", key, -1);
+        return ini.read_real(section, key, -1);
     }
 
-    test::GameWorld g{{.world_assets = true}};
+    test::GameWorld g{{.world_assets = true, .rooms_held_back = {kFirstStageRoom}}};
 };
 
 bool no_progress_files() {
@@ -69,7 +79,7 @@ bool no_progress_files() {
     return true;
 }
 
-TEST(FirstStart, AnEmptyFolderThroughTheSplashLanguageStoryScreensAndMenus) {
+TEST(FirstStart, AnEmptyFolderThroughTheSplashLanguageStoryScreensMenusAndMissionSelect) {
     test::TempDir dir;
     {
         Game s;
@@ -133,24 +143,90 @@ TEST(FirstStart, AnEmptyFolderThroughTheSplashLanguageStoryScreensAndMenus) {
         s.g.headless().release(s.key(s.gs().opt.opt_key_fire));
         s.g.step(2);
 
-        // Back to the main menu and on to the save files: nothing written over any progress.
+        // DEFINE KEYS: six new keys, kept with I (yes, in Welsh), are written and bound; the
+        // menu comes back on that row.
+        s.down();
+        s.select();
+        ASSERT_TRUE(s.until([&] { return s.world().any(game::kDefineControls); }, kSettle));
+        s.g.step(5);
+        for (int k : kDefined) s.tap(k);
+        s.tap('I');
+        ASSERT_TRUE(s.until([&] { return s.menu_on(game::CONTROLS_MENU, 1); }, kSettle));
+        s.g.step(kSettle);
+        const char* written[] = {"opt_key_up",    "opt_key_down", "opt_key_left",
+                                 "opt_key_right", "opt_key_jump", "opt_key_fire"};
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(s.option(written[i], "controls"), kDefined[i]) << written[i];
+
+        // Back with the new back key to the main menu's CONTROLS row, then the save files with
+        // the new keys: nothing written over any progress.
         s.back();
         ASSERT_TRUE(s.until([&] { return s.gs().menu.MENU == game::MAIN_MENU; }, kSettle));
         s.g.step(kSettle);
-        for (int i = 0; i < 8 && s.gs().menu.OPT > 0; ++i) s.tap(s.key(s.gs().opt.opt_key_up));
+        EXPECT_TRUE(s.menu_on(game::MAIN_MENU, 1)) << "the CONTROLS row the player left";
+        s.tap('W');
         s.select();
         ASSERT_TRUE(s.until([&] { return s.menu_on(game::SAVE_FILE_MENU, 0); }, kSettle));
         s.g.step(kSettle);
         EXPECT_TRUE(no_progress_files());
         EXPECT_EQ(s.gs().prog.GAME_NO, game::kNoSaveFile);
+
+        // Save file 1: mission select, its progress saved.
+        s.select();
+        ASSERT_TRUE(s.until([&] { return s.world().room() == game::kMissionsRoom; }, kSettle));
+        s.g.step(kSettle);
+        ASSERT_NE(s.missions(), nullptr);
+        EXPECT_EQ(s.gs().prog.GAME_NO, 1);
+        EXPECT_FALSE(no_progress_files());
+
+        // Mission 1, stage 1, whose room is not there: said on the error stream, and mission
+        // select stays.
+        ASSERT_EQ(s.gs().missions.m_room[1][1], kFirstStageRoom);
+        s.select();
+        ASSERT_EQ(s.missions()->mode, game::SelectMode::kStages);
+        EXPECT_EQ(s.missions()->submission, 1);
+        s.g.messages.clear();
+        s.select();
+        s.g.step(kSettle);
+        EXPECT_EQ(s.g.messages, std::vector<std::string>{
+                                    "mission select: mission 1, stage 1: room 9 is not loaded"});
+        EXPECT_EQ(s.world().room(), game::kMissionsRoom);
+        EXPECT_FALSE(s.world().any(game::kFadeOut));
+        EXPECT_EQ(s.missions()->mode, game::SelectMode::kStages);
+
+        // Back twice: the mission list, then the title's save-file menu without the story.
+        s.back();
+        EXPECT_EQ(s.missions()->mode, game::SelectMode::kMissions);
+        s.back();
+        ASSERT_TRUE(s.until([&] { return s.world().room() == game::kTitleRoom; }, kSettle));
+        ASSERT_TRUE(s.until([&] { return s.menu_on(game::SAVE_FILE_MENU, 0); }, kSettle));
+        s.g.step(300);
+        EXPECT_TRUE(s.menu_on(game::SAVE_FILE_MENU, 0));
+        EXPECT_EQ(s.gs().menu.show_story, 0);
+        EXPECT_FALSE(s.world().any(game::kStoryLine));
     }
-    // A second start in the same folder goes from the splash straight to the story, in Welsh.
+    // A second start in the same folder goes from the splash straight to the story, in Welsh,
+    // with the keys the player defined.
     Game s;
     EXPECT_EQ(s.gs().opt.opt_language, 2);
     ASSERT_TRUE(s.until([&] { return s.world().room() == game::kTitleRoom; }));
     s.g.step(2);
     EXPECT_EQ(s.gs().menu.show_story, 1);
     EXPECT_FALSE(s.world().any(game::kMenu));
+    s.g.step(kSettle);
+    s.tap('J');
+    ASSERT_TRUE(s.until([&] { return s.world().any(game::kShowControls); }, kSettle));
+    s.g.step(5);
+    s.tap('J');
+    ASSERT_TRUE(s.until([&] { return s.world().any(game::kHowTo); }, kSettle));
+    s.g.step(5);
+    s.tap('J');
+    ASSERT_TRUE(s.until([&] { return s.menu_on(game::MAIN_MENU, 0); }, kSettle));
+    s.g.step(kSettle);
+    s.tap('S');
+    EXPECT_TRUE(s.menu_on(game::MAIN_MENU, 1)) << "S moves down";
+    s.tap('J');
+    EXPECT_TRUE(s.until([&] { return s.menu_on(game::CONTROLS_MENU, 0); }, kSettle)) << "J chooses";
 }
 
 }  // namespace

@@ -29,6 +29,9 @@ class GameWorld {
         std::function<void(rt::SpriteRegistry&)> test_sprites = {};
         bool drawn = false;         // frames drawn at 1x with the built sprite sheets
         bool world_assets = false;  // the built sounds and rooms, and the rooms made in code
+        // Built rooms left out of the world assets, as rooms not made yet (a stage room that
+        // mission select must find missing).
+        std::vector<rt::RoomId> rooms_held_back = {};
     };
 
     explicit GameWorld(const Setup& setup) {
@@ -51,7 +54,7 @@ class GameWorld {
         game::bind_state(w, gs);
         game::bind_globals(w, gs);
         if (setup.world_assets) {
-            game::load_world_assets(w, GAME_ASSET_DIR);
+            game::load_world_assets(w, GAME_ASSET_DIR, setup.rooms_held_back);
             game::add_code_rooms(w);
         }
     }
