@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+#include "game/enemies/enemy_base.hpp"
+#include "game/enemies/enemy_hit.hpp"
 #include "game/framework/state.hpp"
 #include "game/kinds.hpp"
 #include "runtime/world.hpp"
@@ -26,6 +28,13 @@ constexpr double kLivesKept = 3;
 constexpr double kLaneLeft = 4920, kLaneRight = 5040;
 constexpr double kCrawlerHangs = 159;
 constexpr int kLaneFrames = 1200;
+// The climb onto the releasable platform: from the floor this far beyond its right end, with
+// left and jump held, within this many frames; then how long he stands on it untouched and
+// how long his fall to the floor may take once its bolt is shot.
+constexpr double kClimbFrom = 48;
+constexpr int kClimbFrames = 240;
+constexpr int kStandFrames = 30;
+constexpr int kFallFrames = 60;
 
 class DevMachinesRoom : public test::DevRoom {
   public:
@@ -110,6 +119,53 @@ TEST(DevMachinesRoom, TheCeilingCrawlerKeepsToItsLane) {
         }
         EXPECT_EQ(lowest > kCrawlerHangs, c.drops);
     }
+}
+
+// The releasable platform is within the hero's reach: from the floor beside it he gets onto it
+// with his real moves, stands on it, and falls with it to the floor once its bolt is shot.
+TEST(DevMachinesRoom, TheHeroClimbsOntoTheReleasablePlatformAndFallsWithIt) {
+    DevMachinesRoom r(1.0);
+    rt::World& w = r.world();
+    // The station's speeder would knock him about on the floor: not what is tried here.
+    for (rt::Instance* s : w.all(game::kSpeeder1)) w.destroy(s);
+    const rt::Instance* plat = w.first(game::kPlatReleasable);
+    rt::Instance* hero = w.first(game::kPlayer);
+    ASSERT_NE(plat, nullptr);
+    ASSERT_NE(hero, nullptr);
+    const rt::Handle plat_id = plat->id, hero_id = hero->id;
+    const rt::Box top = w.bbox(*plat);
+    hero->x = top.x2 + kClimbFrom;
+    hero->y = kFloorTop;
+    const game::Options& o = r.gs.opt;
+    auto on_platform = [&](const rt::Instance& h) {
+        return h.y == top.y1 && h.x >= top.x1 && h.x <= top.x2;
+    };
+    int f = 0;
+    r.game().hold(o.opt_key_left);
+    r.game().hold(o.opt_key_jump);
+    for (; f < kClimbFrames && !on_platform(*hero); ++f) {
+        r.game().step();
+        hero = w.find(hero_id);
+        ASSERT_NE(hero, nullptr) << "at frame " << f;
+    }
+    r.game().release(o.opt_key_left);
+    r.game().release(o.opt_key_jump);
+    ASSERT_TRUE(on_platform(*hero))
+        << "not on it after " << f << " frames, at " << hero->x << ", " << hero->y;
+    for (int i = 0; i < kStandFrames; ++i) r.game().step();
+    ASSERT_TRUE(on_platform(*hero)) << "at " << hero->x << ", " << hero->y;
+
+    // The bolt nearest below him takes a shot.
+    game::EnemyParent* bolt = nullptr;
+    for (rt::Instance* b : w.all(game::kPlatRelease))
+        if (!bolt || std::abs(b->x - hero->x) < std::abs(bolt->x - hero->x))
+            bolt = game::as_enemy(b);
+    ASSERT_NE(bolt, nullptr);
+    game::enemy_hit(*bolt, true, 1);
+    for (int i = 0; i < kFallFrames; ++i) r.game().step();
+    EXPECT_EQ(w.find(plat_id), nullptr);
+    ASSERT_EQ(w.find(hero_id), hero);
+    EXPECT_EQ(hero->y, kFloorTop);
 }
 
 }  // namespace
