@@ -1,7 +1,8 @@
 #!/bin/sh
 # Writes a picture of each front-end screen, headless, played from an empty data folder: the
 # splash, the language choice, and in English and Welsh the story, the controls screens, the
-# how-to-play screen, the title's menus and (once it is built) mission select.
+# how-to-play screen, the title's menus and mission select (the mission list, locked missions,
+# SKILL, a stage list with a stage whose room is missing, and the unlock animation).
 #   scripts/screens.sh [OUT_DIR]     default: out/screens/
 # Builds the game in $BUILD_DIR (default build-screens) first.
 set -eu

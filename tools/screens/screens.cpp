@@ -3,11 +3,15 @@
 //   screens ASSET_DIR OUT_DIR
 // splash.png and language_choice.png once; story, show_controls, how_to_play, define_keys_asking,
 // define_keys_prompt, define_gamepad, menu_main, menu_options, menu_save_files and, while
-// mission select is loaded, missions, in English (_en) and Welsh (_cy). Twice the GUI's size.
+// mission select is loaded, missions (four missions open), missions_locked (a new save file),
+// missions_skill (SKILL focused), missions_stages (mission 1's stages, stage 2's room left out),
+// missions_unlock_static and missions_unlock_clearing (mission 2 revealed), in English (_en) and
+// Welsh (_cy). Twice the GUI's size.
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -18,6 +22,7 @@
 #include "game/framework/startup.hpp"
 #include "game/framework/state.hpp"
 #include "game/frontend/menu.hpp"
+#include "game/frontend/mission_select.hpp"
 #include "game/game.hpp"
 #include "game/kinds.hpp"
 #include "runtime/headless.hpp"
@@ -30,6 +35,16 @@ constexpr int kScale = 2;          // output pixels a GUI pixel
 constexpr int kSettle = 40;        // frames for a screen's fades and slides to end
 constexpr int kStoryFrames = 700;  // the story's first lines risen into full view
 constexpr int kMaxWait = 2000;     // frames to wait for a screen before giving up
+// Mission select's stage list pictures stage 1 with its room and stage 2 without: the room of
+// stage 1 stands in when not built yet, that of stage 2 is left out of the rooms.
+constexpr rt::RoomId kShownStageRoom = 9, kLeftOutStageRoom = 10;
+// The unlock animation: frames into it for the static and for the lines clearing.
+constexpr int kUnlockStatic = 60, kUnlockClearing = 185;
+// Save file 1's progress for each mission-select picture: cleared stages as score_MSS=stars.
+constexpr const char* kFourMissionsOpen =
+    "score_101=3\nscore_102=2\nscore_103=1\nscore_201=3\nscore_301=2\nscore_401=1\n";
+constexpr const char* kNewFile = "";
+constexpr const char* kMissionTwoOpen = "score_101=3\nscore_201=1\n";
 
 class Shots {
   public:
@@ -78,6 +93,28 @@ class Shots {
         press(rt::vk::kEscape);
         step(kSettle);
     }
+    // Mission select entered afresh on save file 1 holding `progress`, revealing mission
+    // `reveal` (-1 for none); nullptr (and a message) when the controller is missing; a file
+    // that cannot be written is named.
+    game::MissionsControl* missions(const char* progress, int reveal = -1) {
+        const std::string file = game::progress_file_name(1, gs_.opt.opt_skill);
+        if (!(std::ofstream(file) << "[prog]\n" << progress)) {
+            std::fprintf(stderr, "screens: cannot write %s\n", file.c_str());
+            ok = false;
+        }
+        game::choose_save_file(gs_, 1);
+        game::check_unlock(gs_, false);
+        gs_.unlock_mission_animation = reveal;
+        gs_.menu.remember_mission_place = 0;
+        w().goto_room(game::kMissionsRoom);
+        step(2);
+        auto* c = static_cast<game::MissionsControl*>(w().first(game::kMissionsControl));
+        if (!c) {
+            std::fprintf(stderr, "screens: no mission select\n");
+            ok = false;
+        }
+        return c;
+    }
 
   private:
     rt::Headless& h_;
@@ -123,13 +160,28 @@ void screens_of(Shots& s, game::GameState& gs, const std::string& lang) {
     s.open_screen(game::DEFINE_JOYPAD_MENU, 2);
     s.shot("define_gamepad_" + lang);
     s.close_screen();
-    if (w.room_data(game::kMissionsRoom)) {
-        game::choose_save_file(gs, 1);
-        game::check_unlock(gs, false);
-        w.goto_room(game::kMissionsRoom);
-        s.step(kSettle * 2);
-        s.shot("missions_" + lang);
-    }
+    if (!w.room_data(game::kMissionsRoom)) return;
+    const int down = static_cast<int>(gs.opt.opt_key_down);
+    if (!s.missions(kFourMissionsOpen)) return;
+    s.step(kSettle * 2);
+    s.shot("missions_" + lang);
+    game::MissionsControl* c = s.missions(kNewFile);
+    if (!c) return;
+    s.step(kSettle * 2);
+    s.shot("missions_locked_" + lang);
+    for (int i = 0; i < game::kMissionEntries && c->currMission != game::kSkillEntry; ++i)
+        s.press(down);
+    s.step(kSettle * 2);
+    s.shot("missions_skill_" + lang);
+    if (!(c = s.missions(kFourMissionsOpen))) return;
+    s.press_jump();
+    s.step(kSettle * 2);
+    s.shot("missions_stages_" + lang);
+    if (!s.missions(kMissionTwoOpen, 2)) return;
+    s.step(kUnlockStatic);
+    s.shot("missions_unlock_static_" + lang);
+    s.step(kUnlockClearing - kUnlockStatic);
+    s.shot("missions_unlock_clearing_" + lang);
 }
 
 bool run(const std::string& assets, const fs::path& out) {
@@ -153,8 +205,14 @@ bool run(const std::string& assets, const fs::path& out) {
     gs.texts.dir = assets + "/texts";
     game::bind_state(w, gs);
     game::bind_globals(w, gs);
-    game::load_world_assets(w, assets);
+    game::load_world_assets(w, assets, {kLeftOutStageRoom});
     game::add_code_rooms(w);
+    if (!w.room_data(kShownStageRoom)) {
+        rt::RoomData stage;
+        stage.id = kShownStageRoom;
+        stage.name = "rm_screens_stage";
+        w.add_room(stage);
+    }
     if (!w.start_room(game::kFirstRoom)) {
         std::fprintf(stderr, "screens: no first room\n");
         return false;
