@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/kinds.hpp"
+#include "game/roomcheck/stage_rooms.hpp"
 #include "game/roomcheck/stage_world.hpp"
 #include "runtime/room_loader.hpp"
 #include "support/room_json.hpp"
@@ -158,6 +159,61 @@ TEST(RoomCheck, ReachesALedgeExactlyWhenTheHeroDoes) {
         const bool hero_reaches = hero->y == top && hero->x > kFace;
         EXPECT_EQ(check_reaches, hero_reaches)
             << "the hero ends at (" << hero->x << ", " << hero->y << ")" << joined(got);
+    }
+}
+
+// A room the stage table lists is held against its row: the settings are compared as the
+// loader reads them (spacing and the way a number is written do not matter), each kind and
+// settings counted over every layer, and the room's number with the row's.
+TEST(RoomCheck, HoldsAListedRoomAgainstItsRowsCounts) {
+    const game::roomcheck::StageRoom row{
+        "rm_rows.tmj",
+        950,
+        1,
+        1,
+        {{"robot1", "l = 8\nr = 8\nu = 4\nd = 4", 2},
+         {"o_zapper_h_r", "pat = skill(\"10\", \"10\", \"11\")", 1},
+         {"tp", "global.obstacle_next_max = skill(45, 30, 30)", 1}}};
+    const test::PlacedObject robot{"robot1", 100, 50, "l=8\nr = 8.0\n// a note\nu = 4\nd = 4e0"};
+    const test::PlacedObject zapper{"o_zapper_h_r", 10, 10, "pat = skill(\"10\",\"10\",\"11\")"};
+    const test::PlacedObject clock{"tp", 0, 0, "global.obstacle_next_max = skill(45,30,30)"};
+    const test::PlacedObject plain{"robot1", 100, 50};
+    struct Case {
+        const char* what;
+        int room_id;
+        std::vector<test::PlacedObject> objects;
+        std::vector<std::string> want;
+    };
+    const Case cases[] = {
+        {"as the row gives", 950, {robot, plain, robot, zapper, clock}, {}},
+        {"one short",
+         950,
+         {robot, zapper, clock},
+         {"1 robot1 with 'l = 8;r = 8;u = 4;d = 4' where the stage table gives 2"}},
+        {"a setting the row does not give",
+         950,
+         {robot, robot, zapper, clock, {"robot1", 0, 0, "hits = 1"}},
+         {"1 robot1 with 'hits = 1', which the stage table does not give"}},
+        {"the settings on another kind",
+         950,
+         {robot, robot, {"o_zapper_h_l", 10, 10, zapper.settings}, clock},
+         {"0 o_zapper_h_r with 'pat = skill(\"10\", \"10\", \"11\")' where the stage table "
+          "gives 1",
+          "1 o_zapper_h_l with 'pat = skill(\"10\", \"10\", \"11\")', which the stage table "
+          "does not give"}},
+        {"another room number",
+         951,
+         {robot, robot, zapper, clock},
+         {"room_id 951 where the stage table gives 950"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rt::RoomData room;
+        std::vector<rt::RoomMessage> problems;
+        ASSERT_TRUE(rt::parse_room_json(test::room_json(c.room_id, 320, 160, c.objects),
+                                        "rm_rows.tmj", room, problems));
+        EXPECT_TRUE(problems.empty());
+        EXPECT_EQ(game::roomcheck::table_differences(row, room), c.want);
     }
 }
 

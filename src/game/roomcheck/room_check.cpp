@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@
 #include "game/roomcheck/room_faults.hpp"
 #include "game/roomcheck/room_geometry.hpp"
 #include "game/roomcheck/room_reach.hpp"
+#include "game/roomcheck/stage_rooms.hpp"
 #include "game/roomcheck/stage_world.hpp"
 #include "game/stage/crushers.hpp"
 #include "game/stage/movers.hpp"
@@ -204,6 +206,10 @@ std::vector<Report> check_room(const std::string& path, const std::string& asset
         reports.push_back(
             {path, m.object_id, k == kinds.end() ? std::string() : k->second, m.reason});
     }
+    // A room the stage table lists holds the settings its row gives, and no others.
+    if (const StageRoom* row = find_stage_room(std::filesystem::path(path).filename().string()))
+        for (const std::string& d : table_differences(*row, room))
+            reports.push_back({path, 0, {}, d});
 
     // Each fault with the skills it was found at, in the order first found.
     std::vector<std::tuple<int, std::string, std::string>> order;

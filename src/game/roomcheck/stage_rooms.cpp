@@ -1,0 +1,133 @@
+#include "game/roomcheck/stage_rooms.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <map>
+#include <utility>
+
+namespace game::roomcheck {
+
+namespace {
+
+// A wander box: the box a flyer picks its goals in, px left, right, up and down of its start.
+std::string box(int l, int r, int u, int d) {
+    return "l = " + std::to_string(l) + "\nr = " + std::to_string(r) +
+           "\nu = " + std::to_string(u) + "\nd = " + std::to_string(d);
+}
+
+std::string pat(const std::string& p) {
+    return "pat = \"" + p + "\"";
+}
+
+std::vector<StageRoom> make_rows() {
+    return {
+        // The test rooms.
+        {"rm_test.tmj",
+         210,
+         0,
+         0,
+         {
+             {"robot1", box(70, 70, 20, 20), 1},
+             {"robot1", box(30, 30, 10, 10), 2},
+             {"robot1", box(10, 10, 10, 10), 4},
+             {"robot1", box(0, 0, 0, 0), 1},
+             {"o_zapper_h_r", pat("00110011"), 1},
+             {"o_zapper_h_r", pat("01010101"), 1},
+             {"o_zapper_h_r", pat("11111111"), 1},
+         }},
+        {"rm_testing3.tmj", 211, 0, 0, {{"robot1", box(1, 1, 1, 1), 1}}},
+        {"rm_testing4.tmj", 212, 0, 0, {{"robot1", box(32, 32, 8, 8) + "\nhits = 1", 2}}},
+    };
+}
+
+void append_value(std::string& s, const rt::SettingValue& v) {
+    switch (v.type) {
+        case rt::SettingValue::Type::Number: {
+            char buf[64];
+            const auto res = std::to_chars(buf, buf + sizeof buf, v.number);
+            s.append(buf, res.ptr);
+            break;
+        }
+        case rt::SettingValue::Type::String:
+            s += '"';
+            for (char c : v.text) {
+                if (c == '"' || c == '\\') s += '\\';
+                s += c;
+            }
+            s += '"';
+            break;
+        case rt::SettingValue::Type::Constant:
+        case rt::SettingValue::Type::Field:
+            s += v.text;
+            break;
+        case rt::SettingValue::Type::Global:
+            s += "global." + v.text;
+            break;
+        case rt::SettingValue::Type::Skill:
+            s += "skill(";
+            for (size_t i = 0; i < v.choices.size(); ++i) {
+                if (i > 0) s += ", ";
+                append_value(s, v.choices[i]);
+            }
+            s += ')';
+            break;
+    }
+}
+
+// "kind 'settings'" for the lines of a difference, the settings on one line.
+std::string named(const std::string& kind, const std::string& settings) {
+    std::string one = settings;
+    std::replace(one.begin(), one.end(), '\n', ';');
+    return kind + " with '" + one + "'";
+}
+
+}  // namespace
+
+const std::vector<StageRoom>& stage_rooms() {
+    static const std::vector<StageRoom> rows = make_rows();
+    return rows;
+}
+
+const StageRoom* find_stage_room(const std::string& file_name) {
+    for (const StageRoom& r : stage_rooms())
+        if (r.file == file_name) return &r;
+    return nullptr;
+}
+
+std::string settings_text(const std::vector<rt::Setting>& settings) {
+    std::string s;
+    for (const rt::Setting& a : settings) {
+        if (!s.empty()) s += '\n';
+        s += a.target + " = ";
+        append_value(s, a.value);
+    }
+    return s;
+}
+
+std::vector<std::string> table_differences(const StageRoom& row, const rt::RoomData& room) {
+    std::vector<std::string> out;
+    if (room.id != row.room_id)
+        out.push_back("room_id " + std::to_string(room.id) + " where the stage table gives " +
+                      std::to_string(row.room_id));
+    // Counted over every layer: an instance on a skill layer is placed all the same.
+    std::map<std::pair<std::string, std::string>, int> placed;
+    for (const rt::RoomLayer& l : room.layers)
+        for (const rt::PlacedInstance& p : l.instances)
+            if (!p.settings.empty()) ++placed[{p.kind, settings_text(p.settings)}];
+    std::map<std::pair<std::string, std::string>, int> want;
+    for (const SettingsCount& c : row.settings) want[{c.kind, c.settings}] += c.count;
+    for (const auto& [key, n] : want) {
+        auto it = placed.find(key);
+        const int got = it == placed.end() ? 0 : it->second;
+        if (got != n)
+            out.push_back(std::to_string(got) + " " + named(key.first, key.second) +
+                          " where the stage table gives " + std::to_string(n));
+    }
+    for (const auto& [key, n] : placed)
+        if (!want.count(key))
+            out.push_back(std::to_string(n) + " " + named(key.first, key.second) +
+                          ", which the stage table does not give");
+    return out;
+}
+
+}  // namespace game::roomcheck
