@@ -21,6 +21,16 @@ std::string pat(const std::string& p) {
 
 std::vector<StageRoom> make_rows() {
     return {
+        // The first stage: running, jumping, climbing, ducking and shooting, then a trigger
+        // laser that opens two doors.
+        {"rm1_1.tmj",
+         9,
+         1,
+         1,
+         {
+             {"trigger_v", "trig = 1", 1},
+             {"v_slide_door", "trig = 1", 2},
+         }},
         // The test rooms.
         {"rm_test.tmj",
          210,
