@@ -8,8 +8,11 @@
 namespace rt {
 
 namespace {
-// Grid cells are this many room pixels wide and high.
+// Grid cells are this many room pixels wide and high: a power of two, so that multiplying by
+// its inverse gives exactly the quotient.
 constexpr double kCellSize = 64;
+constexpr double kPerCell = 1 / kCellSize;
+static_assert((static_cast<int>(kCellSize) & (static_cast<int>(kCellSize) - 1)) == 0);
 // The grid covers the room and this many cells around it; instances beyond share the border.
 constexpr int kCellMargin = 2;
 // Instances with boxes wider or higher than this many cells are kept in every cell they
@@ -23,6 +26,11 @@ void turn(double& dx, double& dy, int quarters) {
         dx = nx;
         dy = ny;
     }
+}
+// The grid column (or row) of room coordinate v among n, those beyond the grid in its border.
+int cell_of(double v, int n) {
+    const double f = std::floor(v * kPerCell) + kCellMargin;
+    return static_cast<int>(std::clamp(f, 0.0, static_cast<double>(n - 1)));
 }
 }  // namespace
 
@@ -48,7 +56,6 @@ Box World::bbox_at(const Instance& inst, double x, double y) const {
 }
 
 void World::grid_reset() {
-    grid_.cell = kCellSize;
     grid_.cols = std::clamp(static_cast<int>(std::ceil(room_width / kCellSize)) + 2 * kCellMargin,
                             1, kMaxCellsPerSide);
     grid_.rows = std::clamp(static_cast<int>(std::ceil(room_height / kCellSize)) + 2 * kCellMargin,
@@ -106,10 +113,6 @@ void World::resync(Instance& inst) const {
     c.box = bbox(inst);
     int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
     if (!c.box.empty() && !grid_.cells.empty()) {
-        auto cell_of = [&](double v, int n) {
-            const double f = std::floor(v / grid_.cell) + kCellMargin;
-            return static_cast<int>(std::clamp(f, 0.0, static_cast<double>(n - 1)));
-        };
         x0 = cell_of(c.box.x1, grid_.cols);
         x1 = cell_of(c.box.x2, grid_.cols);
         y0 = cell_of(c.box.y1, grid_.rows);
@@ -197,10 +200,6 @@ void World::for_overlapping(const Box& box, KindId kind, const Instance* exclude
     // Which kinds the query finds, looked up once for every bucket it passes.
     const uint8_t* found = kinds_.match_row(kind);
     if (!found) return;
-    auto cell_of = [&](double v, int n) {
-        const double f = std::floor(v / grid_.cell) + kCellMargin;
-        return static_cast<int>(std::clamp(f, 0.0, static_cast<double>(n - 1)));
-    };
     const int x0 = cell_of(box.x1, grid_.cols), x1 = cell_of(box.x2, grid_.cols);
     const int y0 = cell_of(box.y1, grid_.rows), y1 = cell_of(box.y2, grid_.rows);
     const bool one_cell = x0 == x1 && y0 == y1;

@@ -148,8 +148,11 @@ class alignas(64) Instance {
     struct GridSlot {
         uint32_t bucket = 0, entry = 0;
     };
-    // The world's cached mask box (made from `key_`) and its places in the grid.
-    struct BoxCache {
+    World* world_ = nullptr;
+    std::string layer_;
+    // The world's cached mask box (made from `key_`) and its places in the grid: the box, the
+    // cells and the first two places share one cache line.
+    struct alignas(64) BoxCache {
         Box box;
         int cx0 = 0, cy0 = 0, cx1 = -1, cy1 = -1;  // grid cells covered; none while cx1 < cx0
         // Where its entry sits in each covered cell, row by row from (cx0, cy0): the first
@@ -168,8 +171,6 @@ class alignas(64) Instance {
         }
         bool exposed = false;  // handed out in the current event
     } cache_;
-    World* world_ = nullptr;
-    std::string layer_;
 };
 
 // Handy maths in the game's units (degrees counterclockwise, y downwards).

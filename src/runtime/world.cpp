@@ -278,9 +278,24 @@ std::vector<Instance*> World::inactive(KindId kind) const {
 
 // --- The frame -----------------------------------------------------------------------------
 
-void World::sync_all() {
+void World::move_all() {
     flush_exposed();
-    for (Instance* i : order_) sync(*i);
+    colliders_.clear();
+    const size_t count = order_.size();
+    for (size_t n = 0; n < count; ++n) {
+        // The lines the motion and the box check read, and nearer, where the box is kept.
+        if (n + kMotionFetchFar < count) {
+            const Instance* far = order_[n + kMotionFetchFar];
+            fetch_for_event(far);
+            fetch(&far->xprevious);
+        }
+        if (n + kMotionFetchNear < count) fetch(&order_[n + kMotionFetchNear]->cache_);
+        Instance& i = *order_[n];
+        if (i.active_) motion(i);
+        sync(i);
+        const KindInfo* info = kinds_.get(i.kind);
+        if (info && !info->collisions.empty()) colliders_.push_back(&i);
+    }
 }
 
 void World::motion(Instance& i) {
@@ -295,9 +310,8 @@ void World::motion(Instance& i) {
 }
 
 void World::collisions() {
-    // Positions written through pointers kept from earlier events are caught here.
-    sync_all();
-    run_phase(
+    run_list(
+        colliders_,
         [this](Instance& self) {
             const KindInfo* info = kinds_.get(self.kind);
             if (!info || info->collisions.empty()) return;
@@ -316,7 +330,7 @@ void World::collisions() {
                 }
             }
         },
-        false);
+        false, [](const Instance* i) { fetch_for_event(i); });
 }
 
 void World::animate(Instance& i) {
@@ -353,7 +367,12 @@ void World::outside(Instance& i) {
 
 void World::frame(bool with_draw) {
     ++frame_number_;
-    for (Instance* i : order_) {
+    for (size_t n = 0, count = order_.size(); n < count; ++n) {
+        if (n + kPhaseFetchAhead < count) {
+            fetch(&order_[n + kPhaseFetchAhead]->x);
+            fetch(&order_[n + kPhaseFetchAhead]->xprevious);
+        }
+        Instance* i = order_[n];
         i->xprevious = i->x;
         i->yprevious = i->y;
     }
@@ -371,17 +390,27 @@ void World::frame(bool with_draw) {
                 }
             }
         },
-        false);
+        false,
+        [](const Instance* i) {
+            fetch(&i->x);
+            fetch(&i->alarm);
+        });
     for (int key = 1; key < vk::kCount; ++key)
         if (input_->key_pressed(key)) run_phase([key](Instance& i) { i.on_key_press(key); });
     run_phase([](Instance& i) { i.on_step(); });
-    // No event runs and nothing is asked during the motion: the boxes follow it when the
-    // collision phase starts.
-    run_phase([this](Instance& i) { motion(i); }, false);
+    move_all();
     collisions();
     run_phase([](Instance& i) { i.on_end_step(); });
-    run_phase([this](Instance& i) { animate(i); }, false);
-    run_phase([this](Instance& i) { outside(i); }, false);
+    run_phase([this](Instance& i) { animate(i); }, false,
+              [](const Instance* i) {
+                  fetch(&i->x);
+                  fetch(&i->image_index);
+              });
+    run_phase([this](Instance& i) { outside(i); }, false,
+              [](const Instance* i) {
+                  fetch_for_event(i);
+                  fetch(&i->cache_);
+              });
     if (with_draw) draw();
     end_frame();
 }

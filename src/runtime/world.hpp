@@ -231,14 +231,42 @@ class World {
 
     Instance* make(KindId kind, double x, double y, const std::string& layer, bool run_create);
     void run_create(Instance& inst);
-    // A phase fetches the first kPhaseFetchLines cache lines of the instance this many places
-    // ahead of the one it runs (the lines its own fields lie in).
-    static constexpr size_t kPhaseFetchAhead = 4, kPhaseFetchLines = 2;
-    // Runs `fn` for every instance of the phase's snapshot; with `sync_after` the spatial
-    // index follows each instance right after.
+    // A phase fetches, this many instances ahead of the one it runs, the cache lines of the
+    // fields it reads (the instances lie apart in memory). The motion fetches further ahead,
+    // as it does less for each instance, and an instance's box nearer.
+    static constexpr size_t kPhaseFetchAhead = 4;
+    static constexpr size_t kMotionFetchFar = 8, kMotionFetchNear = 4;
+    static void fetch(const void* p) { __builtin_prefetch(p); }
+    // What an event phase reads of every instance: the runtime's flags, and the box check's
+    // fields after the event.
+    static void fetch_for_event(const Instance* i) {
+        fetch(&i->x);
+        fetch(&i->key_);
+    }
+    // Runs `fn` for every instance of `list` (a snapshot), skipping the destroyed and the
+    // deactivated; with `sync_after` the spatial index follows each instance right after.
+    // `fetch_ahead` fetches what `fn` reads.
+    template <class Fn, class Fetch>
+    void run_list(const std::vector<Instance*>& list, Fn&& fn, bool sync_after,
+                  Fetch&& fetch_ahead);
+    // Runs `fn` for every instance of a snapshot of the event order taken now.
+    template <class Fn, class Fetch>
+    void run_phase(Fn&& fn, bool sync_after, Fetch&& fetch_ahead) {
+        flush_exposed();
+        const std::vector<Instance*> snapshot = order_;
+        run_list(snapshot, std::forward<Fn>(fn), sync_after, std::forward<Fetch>(fetch_ahead));
+    }
     template <class Fn>
-    void run_phase(Fn&& fn, bool sync_after = true);
+    void run_phase(Fn&& fn, bool sync_after = true) {
+        run_phase(std::forward<Fn>(fn), sync_after, [](const Instance* i) { fetch_for_event(i); });
+    }
     void motion(Instance& inst);
+    // The built-in motion of every active instance, each box following its instance at once
+    // (no event runs and nothing is asked from the motion to the collision phase, so this is
+    // also the box check that phase starts with, catching positions written through pointers
+    // kept from earlier events). Fills `colliders_` with the instances, in event order, whose
+    // kinds have collision events.
+    void move_all();
     void collisions();
     void animate(Instance& inst);
     void outside(Instance& inst);
@@ -272,7 +300,6 @@ class World {
     // Sorts a query's result by creation and hands its instances out.
     std::vector<Instance*> in_creation_order(std::vector<Instance*> list) const;
     void flush_exposed() const;
-    void sync_all();
     void sync_exposed() const;
     template <class Fn>
     void for_overlapping(const Box& box, KindId kind, const Instance* exclude, Fn&& fn) const;
@@ -332,7 +359,6 @@ class World {
         uint8_t count = 0;
     };
     struct Grid {
-        double cell = 64;
         int cols = 1, rows = 1;
         std::vector<std::vector<GridBucket>> cells;
         std::vector<CellKinds> kinds;  // one for each cell
@@ -341,22 +367,17 @@ class World {
     void recount_kinds(size_t cell) const;
     mutable Grid grid_;
     mutable std::vector<Instance*> exposed_;
+    std::vector<Instance*> colliders_;  // see move_all
     mutable uint32_t query_stamp_ = 0;
 };
 
-template <class Fn>
-void World::run_phase(Fn&& fn, bool sync_after) {
-    flush_exposed();
-    const std::vector<Instance*> snapshot = order_;
-    const size_t count = snapshot.size();
+template <class Fn, class Fetch>
+void World::run_list(const std::vector<Instance*>& list, Fn&& fn, bool sync_after,
+                     Fetch&& fetch_ahead) {
+    const size_t count = list.size();
     for (size_t n = 0; n < count; ++n) {
-        // The instances lie apart in memory: the first lines of one a few places on are
-        // fetched while this one runs.
-        if (n + kPhaseFetchAhead < count) {
-            const char* ahead = reinterpret_cast<const char*>(snapshot[n + kPhaseFetchAhead]);
-            for (size_t l = 0; l < kPhaseFetchLines; ++l) __builtin_prefetch(ahead + 64 * l);
-        }
-        Instance* i = snapshot[n];
+        if (n + kPhaseFetchAhead < count) fetch_ahead(list[n + kPhaseFetchAhead]);
+        Instance* i = list[n];
         if (i->destroyed_ || !i->active_) continue;
         fn(*i);
         if (sync_after && !i->destroyed_) sync(*i);
