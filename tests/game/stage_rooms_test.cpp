@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <ostream>
 #include <regex>
@@ -112,6 +113,25 @@ TEST_P(StageRooms, PlaysThousandsOfFramesAtEverySkill) {
 
 INSTANTIATE_TEST_SUITE_P(Table, StageRooms, ::testing::ValuesIn(game::roomcheck::stage_rooms()),
                          row_name);
+
+// The second stage sets its own obstacle clock on a placed instance created after the stage
+// set-up, so the room's period is the one the stage beats at, not the set-up's.
+TEST(StageRoomsClock, TheSecondStageBeatsAtItsOwnPeriod) {
+    const struct {
+        int skill;
+        double frames;
+    } cases[] = {{0, 45}, {1, 30}, {2, 30}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("skill " + std::to_string(c.skill));
+        test::DevRoom s(GAME_SOURCE_DIR "/rooms/rm1_2.tmj", c.skill);
+        s.game().step(2);
+        EXPECT_EQ(s.gs.stage.obstacle_next_max, c.frames);
+        // One full step of the clock after the first: the step advances on the room's beat.
+        const double step = s.gs.stage.obstacle_step;
+        s.game().step(static_cast<int>(s.gs.stage.obstacle_next) + static_cast<int>(c.frames));
+        EXPECT_EQ(s.gs.stage.obstacle_step, std::fmod(step + 2, 8));
+    }
+}
 
 // Every stage room and test room in rooms/ has its row, so none ships unchecked against the
 // table; and every row's file is there.

@@ -31,6 +31,23 @@ std::vector<StageRoom> make_rows() {
              {"trigger_v", "trig = 1", 1},
              {"v_slide_door", "trig = 1", 2},
          }},
+        // The second stage: beam gates on the stage's quicker clock, a pad onto a bridge, the
+        // first flyers.
+        {"rm1_2.tmj",
+         10,
+         1,
+         2,
+         {
+             {"tp", "global.obstacle_next_max = skill(45, 30, 30)", 1},
+             {"o_zapper_h_r", pat("00110011"), 2},
+             {"o_zapper_h_r", pat("10011001"), 2},
+             {"o_zapper_h_r", pat("11001100"), 2},
+             {"o_zapper_h_r", pat("01100110"), 2},
+             {"robot1", box(56, 56, 8, 64), 1},
+             {"robot1", box(40, 40, 5, 5), 2},
+             {"robot1", box(24, 24, 5, 64), 1},
+             {"teleport_red", "rounded = 0", 1},
+         }},
         // The fifth stage: swinging zappers alone, in pairs and in turn, two timed gates and a
         // low passage under live beams; doors opened by two triggers; small flyers and one
         // wide sweeper.
