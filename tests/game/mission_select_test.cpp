@@ -367,21 +367,21 @@ TEST(MissionSelect, FiveSkillChangesKeepOneOfEachController) {
 
 TEST(MissionSelect, AStageWithoutItsRoomIsLockedToTheEyeAndChoosingItOnlySaysSo) {
     MissionsWorld w;
-    w.add_stage_room(9, "rm1_1");  // stage 1 is there, stage 2 (room 10) is not
-    w.choose_file("score_101=5\n");
+    // Stages 1 and 2 are there; stage 3 (room 8, the first craft stage) is not built yet.
+    w.choose_file("score_101=5\nscore_102=5\n");
     MissionsControl* ctl = w.open();
     w.press("J");
     ASSERT_EQ(ctl->mode, SelectMode::kStages);
-    ASSERT_EQ(ctl->max_submission, 2);
-    auto* one = w.world().find_as<game::Submission>(ctl->submissionObj[1]);
+    ASSERT_EQ(ctl->max_submission, 3);
     auto* two = w.world().find_as<game::Submission>(ctl->submissionObj[2]);
     auto* three = w.world().find_as<game::Submission>(ctl->submissionObj[3]);
-    ASSERT_TRUE(one && two && three);
-    EXPECT_EQ(one->room_missing, 0);
-    EXPECT_EQ(two->room_missing, 1);
-    EXPECT_EQ(three->locked, 1);
-    w.press("D");
-    EXPECT_EQ(ctl->submission, 2) << "the stage keeps its place in the focus rules";
+    auto* four = w.world().find_as<game::Submission>(ctl->submissionObj[4]);
+    ASSERT_TRUE(two && three && four);
+    EXPECT_EQ(two->room_missing, 0);
+    EXPECT_EQ(three->room_missing, 1);
+    EXPECT_EQ(four->locked, 1);
+    w.press("D D");
+    EXPECT_EQ(ctl->submission, 3) << "the stage keeps its place in the focus rules";
     w.g.messages.clear();
     w.g.step(6);  // the move sound's lockout runs out
     w.set('J', true);
@@ -391,7 +391,7 @@ TEST(MissionSelect, AStageWithoutItsRoomIsLockedToTheEyeAndChoosingItOnlySaysSo)
     EXPECT_EQ(ctl->leavingroom, 0);
     ASSERT_EQ(w.g.messages.size(), 1u);
     const std::string& msg = w.g.messages.back();
-    for (const char* part : {"mission 1", "stage 2", "room 10"})
+    for (const char* part : {"mission 1", "stage 3", "room 8"})
         EXPECT_NE(msg.find(part), std::string::npos) << msg;
     w.g.step(10);
     EXPECT_EQ(w.g.messages.size(), 1u) << "the press is taken: holding it says nothing more";
