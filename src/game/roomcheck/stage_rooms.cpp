@@ -19,6 +19,11 @@ std::string pat(const std::string& p) {
     return "pat = \"" + p + "\"";
 }
 
+// A pattern whose two-step "on" runs keep only their second step below skill 2.
+std::string thinned_pat(const std::string& thin, const std::string& full) {
+    return "pat = skill(\"" + thin + "\", \"" + thin + "\", \"" + full + "\")";
+}
+
 std::vector<StageRoom> make_rows() {
     return {
         // The first stage: running, jumping, climbing, ducking and shooting, then a trigger
@@ -47,6 +52,35 @@ std::vector<StageRoom> make_rows() {
              {"robot1", box(40, 40, 5, 5), 2},
              {"robot1", box(24, 24, 5, 64), 1},
              {"teleport_red", "rounded = 0", 1},
+         }},
+        // The fourth stage: the upper walkway crossed leftwards past a swinging zapper and
+        // thinned gates to the first troll, the lower hall's gates, swingers and fences, the
+        // enemy dropship's yard, and two exit pads.
+        {"rm1_3.tmj",
+         11,
+         1,
+         4,
+         {
+             {"en_dropship", "group = 1\nentype = 1\nnumber = 4", 1},
+             {"en_dropship_area_l", "group = 1", 1},
+             {"en_dropship_area_r", "group = 1", 1},
+             {"o_zapper_move", pat("11111111") + "\nrad = 48", 1},
+             {"o_zapper_move", pat("11111111") + "\nrad = -48", 1},
+             {"o_zapper_move", pat("11001100") + "\nrad = 32", 1},
+             {"o_zapper_h_r", thinned_pat("10001000", "10011001"), 3},
+             {"o_zapper_h_r", thinned_pat("01000100", "11001100"), 3},
+             {"o_zapper_h_r", thinned_pat("00100010", "01100110"), 3},
+             {"o_zapper_h_r", thinned_pat("00010001", "00110011"), 3},
+             {"o_zapper_h_r", pat("11110000"), 1},
+             {"o_zapper_h_r", pat("11111111"), 3},
+             {"robot1", box(5, 5, 5, 5), 2},
+             {"robot1", box(6, 6, 8, 8), 2},
+             {"robot1", box(8, 8, 16, 16), 2},
+             {"robot1", box(8, 8, 32, 32), 2},
+             {"robot1", box(8, 8, 32, 64), 1},
+             {"troll1", "lx = 152\nlr = 285", 2},
+             {"teleport_blue", "noentry = 1", 1},
+             {"teleport_green", "noentry = 1", 1},
          }},
         // The fifth stage: swinging zappers alone, in pairs and in turn, two timed gates and a
         // low passage under live beams; doors opened by two triggers; small flyers and one
