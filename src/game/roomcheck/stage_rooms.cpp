@@ -114,6 +114,26 @@ std::vector<StageRoom> make_rows() {
              {"v_slide_door", "trig = 2", 1},
              {"tp", "clockwise = 0", 1},
          }},
+        // The seventh stage: three spinners, boxed in over girder roofs or over a climb; two
+        // bouncing guards that keep their pads shut; flyers sweeping flat.
+        {"rm1_5.tmj",
+         13,
+         1,
+         7,
+         {
+             {"o_spinner1", "angd = -10", 1},
+             {"o_spinner1", "angd = 10", 1},
+             {"o_spinner1", "ang = 0\nangd = -8\ncanfiremax = 6\ncanfire = canfiremax\nfireno = 5",
+              1},
+             {"robot1", box(64, 64, 3, 3), 1},
+             {"robot2", box(48, 48, 3, 3), 1},
+             {"robot1", box(28, 28, 24, 24), 1},
+             {"robot1", box(24, 24, 24, 24), 1},
+             {"robot1", box(32, 32, 24, 24), 1},
+             {"robot2", box(24, 24, 32, 32), 1},
+             {"bouncer4", "dir = 45", 1},
+             {"bouncer4", "dir = 135", 1},
+         }},
         // The test rooms.
         {"rm_test.tmj",
          210,
