@@ -134,6 +134,25 @@ std::vector<StageRoom> make_rows() {
              {"bouncer4", "dir = 45", 1},
              {"bouncer4", "dir = 135", 1},
          }},
+        // The eighth stage, the mission's last on foot: a troll's pit at the start, flyers over
+        // a yard and open pits, short-sighted sentries over a bluff, two swinging zappers over
+        // the last fight.
+        {"rm1_6.tmj",
+         14,
+         1,
+         8,
+         {
+             {"robot1", box(48, 48, 10, 10), 2},
+             {"robot2", box(48, 48, 10, 10), 1},
+             {"robot1", box(48, 48, 10, 10) + "\nmyView.maxDist = 220", 1},
+             {"robot4", box(48, 48, 10, 10) + "\nmyView.maxDist = 220", 2},
+             {"robot1", box(48, 16, 10, 10), 1},
+             {"robot2", box(48, 16, 10, 10), 3},
+             {"robot3", box(48, 16, 10, 10), 1},
+             {"robot1", box(0, 32, 32, 32), 2},
+             {"o_zapper_move", pat("10101010") + "\nrad = 48", 2},
+             {"troll1", "lx = 251\nlr = 365", 1},
+         }},
         // The test rooms.
         {"rm_test.tmj",
          210,
