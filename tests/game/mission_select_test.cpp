@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/framework/inputs.hpp"
@@ -29,8 +30,12 @@ struct MissionsWorld {
     test::TempDir dir;
     test::GameWorld g;
 
-    explicit MissionsWorld(bool drawn = false)
-        : g({.built_sprites = true, .drawn = drawn, .world_assets = true}) {
+    // `held_back`: built stage rooms left out, for a stage whose room must be missing.
+    explicit MissionsWorld(bool drawn = false, std::vector<rt::RoomId> held_back = {})
+        : g({.built_sprites = true,
+             .drawn = drawn,
+             .world_assets = true,
+             .rooms_held_back = std::move(held_back)}) {
         game::GameState& gs = g.gs;
         gs.texts.dir = GAME_ASSET_DIR "/texts";
         gs.opt.opt_language = 1;
@@ -366,8 +371,8 @@ TEST(MissionSelect, FiveSkillChangesKeepOneOfEachController) {
 }
 
 TEST(MissionSelect, AStageWithoutItsRoomIsLockedToTheEyeAndChoosingItOnlySaysSo) {
-    MissionsWorld w;
-    // Stages 1 and 2 are there; stage 3 (room 8, the first craft stage) is not built yet.
+    // Stages 1 and 2 are there; stage 3 (room 8, the first craft stage) is held back.
+    MissionsWorld w(false, {8});
     w.choose_file("score_101=5\nscore_102=5\n");
     MissionsControl* ctl = w.open();
     w.press("J");
