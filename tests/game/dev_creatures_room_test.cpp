@@ -202,6 +202,41 @@ TEST(DevCreaturesRoom, ADuckingRiderIsClearOfTheTrollsRiseAndSweeps) {
     }
 }
 
+// The trolls' pit has a floor 16 px down: a rider knocked off the platform lands in it and
+// loses no life, and a running jump takes him back out onto either side.
+TEST(DevCreaturesRoom, AHeroKnockedIntoTheTrollsPitClimbsBackOut) {
+    constexpr double kTrollPitMiddle = 8260, kTrenchTop = 240;
+    constexpr double kLeftFloorEnd = 8164, kRightFloorStart = 8356;
+    constexpr int kLandFrames = 60, kClimbFrames = 200;
+    for (int side : {-1, 1}) {
+        SCOPED_TRACE(side);
+        DevCreaturesRoom r(1);
+        rt::World& w = r.world();
+        const game::Options& o = r.gs.opt;
+        game::Player* hero = game::find_player_on_foot(w);
+        ASSERT_NE(hero, nullptr);
+        const double lives = r.gs.stage.lives;
+        hero->x = kTrollPitMiddle;
+        hero->y = kFloorTop - 30;
+        r.game().step(kLandFrames);
+        hero = game::find_player_on_foot(w);
+        ASSERT_NE(hero, nullptr);
+        EXPECT_EQ(hero->y, kTrenchTop);
+        test::set_key(r.game(), side < 0 ? o.opt_key_left : o.opt_key_right, true);
+        bool out = false;
+        for (int f = 0; f < kClimbFrames && !out; ++f) {
+            test::set_key(r.game(), o.opt_key_jump, f % 40 < 20);
+            r.game().step();
+            hero = game::find_player_on_foot(w);
+            ASSERT_NE(hero, nullptr);
+            out = hero->y == kFloorTop &&
+                  (side < 0 ? hero->x < kLeftFloorEnd : hero->x > kRightFloorStart);
+        }
+        EXPECT_TRUE(out) << "at " << hero->x << ", " << hero->y;
+        EXPECT_EQ(r.gs.stage.lives, lives);
+    }
+}
+
 // Once out, a troll sweeps from end to end of its run over the pit: a hero ducking anywhere
 // under a sweep is clear of its body (its shots leave from inside the body's lower edge).
 TEST(DevCreaturesRoom, ADuckingHeroIsClearOfATrollsSweeps) {
