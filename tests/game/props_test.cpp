@@ -102,6 +102,37 @@ TEST_F(PropsTest, PropsAndMarkersShowAsPlaced) {
     EXPECT_TRUE(game_.messages.empty());
 }
 
+// A room gives a prop its picture by a sprite's name or number; a name that is no sprite is
+// reported with the object and keeps the terminal.
+TEST_F(PropsTest, APropShowsThePictureItsRoomNames) {
+    struct Case {
+        const char* settings;
+        const char* shown;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"", game::kSprTp, false},
+        {"sprite = \"spr_prop_m1_crate\"", "spr_prop_m1_crate", false},
+        {"sprite = 2750", "spr_prop_m2_barrel", false},
+        {"sprite = \"spr_no_such_prop\"", game::kSprTp, true},
+    };
+    int room = 710;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        game_.messages.clear();
+        rt::RoomData r = room_of({placed("tp", 90, 80, 7, c.settings)});
+        r.id = room++;
+        r.name += std::to_string(r.id);
+        enter(r);
+        rt::Instance* tp = world().first(game::kTp);
+        ASSERT_NE(tp, nullptr);
+        EXPECT_EQ(tp->sprite_index, world().sprites().find(c.shown));
+        EXPECT_EQ(game_.messages.size(), c.reported ? 1u : 0u);
+        if (c.reported && !game_.messages.empty())
+            EXPECT_NE(game_.messages[0].find("object 7"), std::string::npos) << game_.messages[0];
+    }
+}
+
 // A room's obstacle clock period, set on any placed instance, governs its stage at every skill
 // even when that instance comes before the stage's set-up holder in the file: the set-up runs
 // first and the room's value replaces its 60 (90 at the lowest skill).

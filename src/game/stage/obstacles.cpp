@@ -1,5 +1,7 @@
 #include "game/stage/obstacles.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <sstream>
 
@@ -70,6 +72,18 @@ bool room_sets(const rt::Instance& self, const std::string& name) {
     for (const rt::Setting& s : p->settings)
         if (s.target == name) return true;
     return false;
+}
+
+rt::SpriteId sprite_by_number_or_name(const rt::World& world, const std::string& text) {
+    const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c)) != 0;
+    });
+    if (digits) {
+        if (text.size() > 9) return rt::kNone;
+        const rt::SpriteId id = std::stoi(text);
+        return world.sprites().get(id) ? id : rt::kNone;
+    }
+    return world.sprites().find(text);
 }
 
 void report_bad_data(const rt::Instance& self, const std::string& reason) {

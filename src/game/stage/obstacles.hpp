@@ -59,6 +59,9 @@ const rt::PlacedInstance* placed_of(const rt::Instance& self);
 // counts as having every setting its maker gave it (true).
 bool room_sets(const rt::Instance& self, const std::string& name);
 
+// A sprite a room names by its fixed number ("429") or its name; kNone when neither is known.
+rt::SpriteId sprite_by_number_or_name(const rt::World& world, const std::string& text);
+
 // Reports bad room data on `self`: "<room file>: object <n> (<kind>): <reason>", or the kind
 // and position for an instance made in code.
 void report_bad_data(const rt::Instance& self, const std::string& reason);

@@ -3,6 +3,7 @@
 #include "game/combat/outline.hpp"
 #include "game/kind_table.hpp"
 #include "game/kinds.hpp"
+#include "game/stage/obstacles.hpp"
 
 namespace game {
 
@@ -24,6 +25,17 @@ void Tp::on_create() {
     image_speed = 0;
 }
 
+// Runs once the room's settings are in: a name that is no sprite keeps the terminal.
+void Tp::on_room_start() {
+    if (sprite.empty()) return;
+    const rt::SpriteId s = sprite_by_number_or_name(world(), sprite);
+    if (s == rt::kNone) {
+        report_bad_data(*this, "sprite '" + sprite + "' names no sprite; the terminal");
+        return;
+    }
+    sprite_index = s;
+}
+
 void Tp::on_draw() {
     draw_outline(*this, hiteffect);
 }
@@ -39,6 +51,7 @@ void register_prop_kinds(rt::KindRegistry& kinds) {
     bind<WallDecoration>(kinds, kWallCorner);
     bind<OGeneral>(kinds, kOGeneral);
     bind<Tp>(kinds, kTp);
+    kinds.setting<Tp>(kTp, "sprite", &Tp::sprite);
     bind<Coin>(kinds, kCoin);
 }
 

@@ -3,6 +3,8 @@
 // has behaviour: they show a sprite, or nothing.
 #pragma once
 
+#include <string>
+
 #include "runtime/instance.hpp"
 #include "runtime/kind.hpp"
 
@@ -37,11 +39,14 @@ class OGeneral : public rt::Instance {
     void on_draw() override;
 };
 
-// `tp`: a still prop drawn outlined.
+// `tp`: a still prop drawn outlined: the terminal, or the picture its room names.
 class Tp : public rt::Instance {
   public:
     double hiteffect = 0;
+    // The picture a room gives it (a sprite's name or number); none keeps the terminal.
+    std::string sprite;
     void on_create() override;
+    void on_room_start() override;
     void on_draw() override;
 };
 

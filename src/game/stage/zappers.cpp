@@ -40,19 +40,6 @@ void run_switch(rt::Instance& beam, double switchtime, double& nextswitch) {
     }
 }
 
-// A sprite given by its fixed number ("429") or its name; kNone when neither is known.
-rt::SpriteId sprite_by_number_or_name(const rt::World& world, const std::string& text) {
-    const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-        return std::isdigit(static_cast<unsigned char>(c)) != 0;
-    });
-    if (digits) {
-        if (text.size() > 9) return rt::kNone;
-        const rt::SpriteId id = std::stoi(text);
-        return world.sprites().get(id) ? id : rt::kNone;
-    }
-    return world.sprites().find(text);
-}
-
 // A placed beam's glow, made on the beam's first step.
 void keep_glow(rt::Instance& beam, rt::Handle& glow, bool vertical) {
     if (glow != rt::kNoone) return;
