@@ -277,6 +277,38 @@ class CarefulPlayer {
     double last_x_ = -1;
 };
 
+// Sets the hero down at the station and plays it until its enemies are gone or the budget
+// is spent; prints what it cost him. The enemies that count are those placed in its stretch.
+void play_station(DevMachinesRoom& r, const Station& s, double skill) {
+    rt::World& w = r.world();
+    std::vector<rt::Handle> targets;
+    for (rt::Instance* i : w.all(game::kEnemyParent))
+        if (i->xstart >= s.left && i->xstart <= s.right) targets.push_back(i->id);
+    ASSERT_FALSE(targets.empty());
+    if (game::Player* hero = game::find_player_on_foot(w)) {
+        hero->x = s.start;
+        hero->y = kFloorTop;
+    }
+    auto left = [&] {
+        return std::count_if(targets.begin(), targets.end(),
+                             [&](rt::Handle h) { return w.find(h) != nullptr; });
+    };
+    CarefulPlayer player(r);
+    int lost = 0, f = 0;
+    for (; f < kStationFrames && left() > 0; ++f) {
+        const double lives = r.gs.stage.lives;
+        player.step(targets);
+        if (r.gs.stage.lives < lives) ++lost;
+        r.gs.stage.lives = kLivesKept;
+    }
+    std::printf("skill %.0f, %s: %s in %d frames, %d lives lost\n", skill, s.name,
+                left() == 0 ? "cleared" : "NOT cleared", f, lost);
+    for (rt::Handle h : targets)
+        if (rt::Instance* i = w.find(h))
+            std::printf("   left: %s at %.0f, %.0f\n", w.kinds().name(i->kind).c_str(), i->x, i->y);
+    EXPECT_EQ(left(), 0);
+}
+
 // Each station is met in a room of its own, as a player meets it who has cleared the ones
 // before it: they are gone, the later ones wait where they were placed.
 TEST(DevMachinesCareful, ACarefulPlayerClearsEveryStationAtEverySkill) {
@@ -285,40 +317,26 @@ TEST(DevMachinesCareful, ACarefulPlayerClearsEveryStationAtEverySkill) {
         for (const Station& s : kStations) {
             SCOPED_TRACE(s.name);
             DevMachinesRoom r(skill);
-            rt::World& w = r.world();
-            std::vector<rt::Handle> targets;
-            for (rt::Instance* i : w.all(game::kEnemyParent)) {
-                if (i->xstart < s.left)
-                    w.destroy(i);
-                else if (i->xstart <= s.right)
-                    targets.push_back(i->id);
-            }
-            ASSERT_FALSE(targets.empty());
-            game::Player* hero = game::find_player_on_foot(w);
-            ASSERT_NE(hero, nullptr);
-            hero->x = s.start;
-            hero->y = kFloorTop;
-            auto left = [&] {
-                return std::count_if(targets.begin(), targets.end(),
-                                     [&](rt::Handle h) { return w.find(h) != nullptr; });
-            };
-            CarefulPlayer player(r);
-            int lost = 0, f = 0;
-            for (; f < kStationFrames && left() > 0; ++f) {
-                const double lives = r.gs.stage.lives;
-                player.step(targets);
-                if (r.gs.stage.lives < lives) ++lost;
-                r.gs.stage.lives = kLivesKept;
-            }
-            std::printf("skill %.0f, %s: %s in %d frames, %d lives lost\n", skill, s.name,
-                        left() == 0 ? "cleared" : "NOT cleared", f, lost);
-            for (rt::Handle h : targets)
-                if (rt::Instance* i = w.find(h))
-                    std::printf("   left: %s at %.0f, %.0f\n", w.kinds().name(i->kind).c_str(),
-                                i->x, i->y);
-            EXPECT_EQ(left(), 0);
+            for (rt::Instance* i : r.world().all(game::kEnemyParent))
+                if (i->xstart < s.left) r.world().destroy(i);
+            play_station(r, s, skill);
             for (const std::string& m : r.messages) ADD_FAILURE() << m;
         }
+    }
+}
+
+// The stations one after another in one room, so that what a fight wakes further on (a
+// roaming mover, a tank turning to him) is met as it then is, and a death sends him back the
+// way a player goes back.
+TEST(DevMachinesCareful, ACarefulPlayerClearsTheStationsInTurn) {
+    for (double skill : {0.0, 1.0, 2.0}) {
+        SCOPED_TRACE(skill);
+        DevMachinesRoom r(skill);
+        for (const Station& s : kStations) {
+            SCOPED_TRACE(s.name);
+            play_station(r, s, skill);
+        }
+        for (const std::string& m : r.messages) ADD_FAILURE() << m;
     }
 }
 
