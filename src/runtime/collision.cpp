@@ -27,10 +27,17 @@ void turn(double& dx, double& dy, int quarters) {
         dy = ny;
     }
 }
-// The grid column (or row) of room coordinate v among n, those beyond the grid in its border.
+// The grid column (or row) of room coordinate v among n, those beyond the grid in its border:
+// floor(v / kCellSize) + kCellMargin, kept to 0..n-1. The quotient is first kept to a range
+// whose ends give the same cells, so it converts to an int, which is then floored by hand (a
+// cheaper floor than the library's without the newer instruction sets). A coordinate that is
+// not a number lands in the first cell.
 int cell_of(double v, int n) {
-    const double f = std::floor(v * kPerCell) + kCellMargin;
-    return static_cast<int>(std::clamp(f, 0.0, static_cast<double>(n - 1)));
+    const double q = std::clamp(v * kPerCell, -1.0 - kCellMargin, static_cast<double>(n));
+    if (!(q == q)) return 0;
+    int f = static_cast<int>(q);
+    if (f > q) --f;
+    return std::clamp(f + kCellMargin, 0, n - 1);
 }
 }  // namespace
 
@@ -56,6 +63,8 @@ Box World::bbox_at(const Instance& inst, double x, double y) const {
 }
 
 void World::grid_reset() {
+    grid_.room_w = room_width;
+    grid_.room_h = room_height;
     grid_.cols = std::clamp(static_cast<int>(std::ceil(room_width / kCellSize)) + 2 * kCellMargin,
                             1, kMaxCellsPerSide);
     grid_.rows = std::clamp(static_cast<int>(std::ceil(room_height / kCellSize)) + 2 * kCellMargin,
@@ -111,6 +120,7 @@ void World::resync(Instance& inst) const {
     k.sprite = inst.sprite_index;
     auto& c = inst.cache_;
     c.box = bbox(inst);
+    inst.box_out_ = outside_room(c.box, inst.x, inst.y, grid_.room_w, grid_.room_h);
     int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
     if (!c.box.empty() && !grid_.cells.empty()) {
         x0 = cell_of(c.box.x1, grid_.cols);
@@ -194,11 +204,16 @@ void World::flush_exposed() const {
 }
 
 template <class Fn>
-void World::for_overlapping(const Box& box, KindId kind, const Instance* exclude, Fn&& fn) const {
+void World::for_overlapping(const Box& box, KindId kind, KindId or_kind, const Instance* exclude,
+                            Fn&& fn) const {
     if (box.empty() || grid_.cells.empty()) return;
     sync_exposed();
-    // Which kinds the query finds, looked up once for every bucket it passes.
+    // Which kinds the query finds, looked up once for every bucket it passes: those of either
+    // row (the same row twice for one kind; an unknown kind adds none).
     const uint8_t* found = kinds_.match_row(kind);
+    const uint8_t* also = or_kind == kNone ? found : kinds_.match_row(or_kind);
+    if (!found) found = also;
+    if (!also) also = found;
     if (!found) return;
     const int x0 = cell_of(box.x1, grid_.cols), x1 = cell_of(box.x2, grid_.cols);
     const int y0 = cell_of(box.y1, grid_.rows), y1 = cell_of(box.y2, grid_.rows);
@@ -211,11 +226,12 @@ void World::for_overlapping(const Box& box, KindId kind, const Instance* exclude
             const CellKinds& held = grid_.kinds[cell];
             if (held.count != CellKinds::kMany) {
                 bool wanted = false;
-                for (size_t k = 0; k < held.count; ++k) wanted |= found[held.slot[k]] != 0;
+                for (size_t k = 0; k < held.count; ++k)
+                    wanted |= (found[held.slot[k]] | also[held.slot[k]]) != 0;
                 if (!wanted) continue;
             }
             for (const GridBucket& bucket : grid_.cells[cell]) {
-                if (bucket.entries.empty() || !found[bucket.slot]) continue;
+                if (bucket.entries.empty() || !(found[bucket.slot] | also[bucket.slot])) continue;
                 for (const GridEntry& e : bucket.entries) {
                     if (!e.box.overlaps(box)) continue;
                     Instance* i = e.inst;
@@ -240,9 +256,10 @@ std::vector<Instance*> World::instance_place_list(const Instance& self, double x
     return collision_box_list(bbox_at(self, x, y), kind, &self);
 }
 
-bool World::place_meeting(const Instance& self, double x, double y, KindId kind) const {
+bool World::place_meeting(const Instance& self, double x, double y, KindId kind,
+                          KindId or_kind) const {
     bool found = false;
-    for_overlapping(bbox_at(self, x, y), kind, &self, [&](Instance*) {
+    for_overlapping(bbox_at(self, x, y), kind, or_kind, &self, [&](Instance*) {
         found = true;
         return false;
     });
@@ -257,7 +274,7 @@ Instance* World::instance_position(double x, double y, KindId kind, const Instan
 
 Instance* World::collision_box(const Box& box, KindId kind, const Instance* exclude) const {
     Instance* best = nullptr;
-    for_overlapping(box, kind, exclude, [&](Instance* i) {
+    for_overlapping(box, kind, kNone, exclude, [&](Instance* i) {
         if (!best || i->serial_ < best->serial_) best = i;
         return true;
     });
@@ -268,7 +285,7 @@ Instance* World::collision_box(const Box& box, KindId kind, const Instance* excl
 std::vector<Instance*> World::collision_box_list(const Box& box, KindId kind,
                                                  const Instance* exclude) const {
     std::vector<Instance*> out;
-    for_overlapping(box, kind, exclude, [&](Instance* i) {
+    for_overlapping(box, kind, kNone, exclude, [&](Instance* i) {
         out.push_back(i);
         return true;
     });

@@ -79,8 +79,11 @@ class alignas(64) Instance {
     friend class World;
     bool destroyed_ = false;
     bool active_ = true;
-    bool created_ = false;  // its create has run
-    bool outside_ = false;  // was outside the room at the last check
+    bool created_ : 1 = false;  // its create has run
+    bool outside_ : 1 = false;  // was outside the room at the last check
+    // Whether the cached box (or, without one, the position) lies wholly outside the room the
+    // grid was made for; kept by the box check, so the outside check reads no further line.
+    bool box_out_ : 1 = false;
     // The fields the world's cached mask box was computed from (see World::sync).
     struct BoxKey {
         double x = 0, y = 0, xs = 0, ys = 0, angle = 0;

@@ -350,12 +350,17 @@ void World::animate(Instance& i) {
     }
 }
 
+bool World::outside_room(const Box& box, double x, double y, int w, int h) {
+    const Box b = box.empty() ? Box{x, y, std::nextafter(x, x + 1), std::nextafter(y, y + 1)} : box;
+    return !b.overlaps(Box{0, 0, static_cast<double>(w), static_cast<double>(h)});
+}
+
 void World::outside(Instance& i) {
     sync(i);
-    Box b = i.cache_.box;
-    if (b.empty()) b = Box{i.x, i.y, std::nextafter(i.x, i.x + 1), std::nextafter(i.y, i.y + 1)};
-    const Box room{0, 0, static_cast<double>(room_width), static_cast<double>(room_height)};
-    const bool out = !b.overlaps(room);
+    // The box check kept the answer for the room the grid was made for.
+    const bool out = room_width == grid_.room_w && room_height == grid_.room_h
+                         ? i.box_out_
+                         : outside_room(i.cache_.box, i.x, i.y, room_width, room_height);
     if (out && !i.outside_) {
         i.outside_ = true;
         i.on_outside_room();
@@ -397,7 +402,12 @@ void World::frame(bool with_draw) {
         });
     for (int key = 1; key < vk::kCount; ++key)
         if (input_->key_pressed(key)) run_phase([key](Instance& i) { i.on_key_press(key); });
-    run_phase([](Instance& i) { i.on_step(); });
+    run_phase([](Instance& i) { i.on_step(); }, true,
+              [](const Instance* i) {
+                  fetch_for_event(i);
+                  fetch(&i->xprevious);
+                  fetch_kind_fields(i);
+              });
     move_all();
     collisions();
     run_phase([](Instance& i) { i.on_end_step(); });
@@ -406,11 +416,7 @@ void World::frame(bool with_draw) {
                   fetch(&i->x);
                   fetch(&i->image_index);
               });
-    run_phase([this](Instance& i) { outside(i); }, false,
-              [](const Instance* i) {
-                  fetch_for_event(i);
-                  fetch(&i->cache_);
-              });
+    run_phase([this](Instance& i) { outside(i); }, false);
     if (with_draw) draw();
     end_frame();
 }

@@ -182,8 +182,10 @@ class World {
     // quarter turns, placed at its position. Empty when it has neither mask nor sprite.
     Box bbox(const Instance& inst) const { return bbox_at(inst, inst.x, inst.y); }
     Box bbox_at(const Instance& inst, double x, double y) const;
-    // The caller's mask placed at (x, y) against instances of `kind`, never the caller.
-    bool place_meeting(const Instance& self, double x, double y, KindId kind) const;
+    // The caller's mask placed at (x, y) against instances of `kind` (or of `or_kind` too, in
+    // one pass over the grid), never the caller.
+    bool place_meeting(const Instance& self, double x, double y, KindId kind,
+                       KindId or_kind = kNone) const;
     Instance* instance_place(const Instance& self, double x, double y, KindId kind) const;
     std::vector<Instance*> instance_place_list(const Instance& self, double x, double y,
                                                KindId kind) const;
@@ -243,6 +245,13 @@ class World {
         fetch(&i->x);
         fetch(&i->key_);
     }
+    // The first two lines past the runtime's fields, where a kind keeps what its step reads
+    // every frame.
+    static void fetch_kind_fields(const Instance* i) {
+        const char* own = reinterpret_cast<const char*>(i) + sizeof(Instance);
+        fetch(own);
+        fetch(own + 64);
+    }
     // Runs `fn` for every instance of `list` (a snapshot), skipping the destroyed and the
     // deactivated; with `sync_after` the spatial index follows each instance right after.
     // `fetch_ahead` fetches what `fn` reads.
@@ -270,6 +279,8 @@ class World {
     void collisions();
     void animate(Instance& inst);
     void outside(Instance& inst);
+    // Whether `box` (or, when it is empty, the point x, y) lies wholly outside a room of w by h.
+    static bool outside_room(const Box& box, double x, double y, int w, int h);
     void draw();
     void draw_layer(bool gui);
     // How many tiles of a tile layer's sheet can be drawn: a tile number from 0 up to one
@@ -302,7 +313,8 @@ class World {
     void flush_exposed() const;
     void sync_exposed() const;
     template <class Fn>
-    void for_overlapping(const Box& box, KindId kind, const Instance* exclude, Fn&& fn) const;
+    void for_overlapping(const Box& box, KindId kind, KindId or_kind, const Instance* exclude,
+                         Fn&& fn) const;
     bool resolve_value(Instance& inst, const SettingValue& v, SettingField::Type want, double& num,
                        std::string& text, std::string& error);
 
@@ -359,6 +371,7 @@ class World {
         uint8_t count = 0;
     };
     struct Grid {
+        int room_w = 0, room_h = 0;  // the room size it was made for
         int cols = 1, rows = 1;
         std::vector<std::vector<GridBucket>> cells;
         std::vector<CellKinds> kinds;  // one for each cell

@@ -173,6 +173,11 @@ TEST(WorldCollision, QueriesFindWhatEveryBoxShowsWhileInstancesComeMoveAndGo) {
     const rt::KindId made[] = {kWall, kSolid, kBody, kHazard};
     const rt::KindId asked[] = {kWall, kSolid, kBody, kHazard};
     std::vector<rt::Handle> handles;
+    // Asks place_meeting for two kinds at once (the same kind twice, or an unknown one, too).
+    rt::Instance* probe = w.create(kProbe, 0, 0);
+    probe->sprite_index = kSprBody;
+    std::mt19937 rng2(777);
+    const rt::KindId either[] = {kWall, kSolid, kBody, kHazard, 99};
     for (int round = 0; round < 400; ++round) {
         if (round == 200) w.set_room_size(900, 500);
         for (int change = 0; change < 6; ++change) {
@@ -218,6 +223,14 @@ TEST(WorldCollision, QueriesFindWhatEveryBoxShowsWhileInstancesComeMoveAndGo) {
                 if (!w.bbox(*c).empty() && w.bbox(*c).overlaps(box)) want.push_back(c);
             EXPECT_EQ(w.collision_box_list(box, kind), want) << "round " << round;
             EXPECT_EQ(w.collision_box(box, kind), want.empty() ? nullptr : want.front());
+            const rt::KindId other = either[rng2() % 5];
+            const rt::Box at = w.bbox_at(*probe, x, y);
+            bool meets = false;
+            for (rt::KindId k : {kind, other})
+                for (rt::Instance* c : w.all(k))
+                    meets |= c != probe && !w.bbox(*c).empty() && w.bbox(*c).overlaps(at);
+            EXPECT_EQ(w.place_meeting(*probe, x, y, kind, other), meets)
+                << "round " << round << ", kinds " << kind << " and " << other;
         }
     }
 }

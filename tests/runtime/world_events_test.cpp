@@ -219,6 +219,44 @@ TEST(WorldEvents, OutsideRoomFiresOnceWhenTheBoxLeavesEntirely) {
     EXPECT_EQ(outside, 1);
 }
 
+TEST(WorldEvents, OutsideRoomFollowsRoomSizeChangesAndPositionsWithoutABox) {
+    // Each frame may first resize the room; the count is of outside events so far.
+    struct Frame {
+        int room_w;  // 0: as it is
+        int outside;
+    };
+    struct Case {
+        const char* what;
+        bool boxed;
+        double x, hspeed;
+        std::vector<Frame> frames;
+    };
+    const Case cases[] = {
+        {"a still box the room shrinks away from, then grows back over",
+         true,
+         300,
+         0,
+         {{0, 0}, {200, 1}, {0, 1}, {360, 1}, {0, 1}, {250, 2}}},
+        {"a position without a box walking out", false, 358, 1, {{0, 0}, {0, 1}, {0, 1}}},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        rt::Headless h(f.kinds, f.sprites, 360, 202, false);
+        rt::World& w = h.world();
+        rt::Instance* a = w.create(kA, c.x, 50);
+        a->sprite_index = c.boxed ? 1 : rt::kNone;
+        a->set_hspeed(c.hspeed);
+        int outside = 0;
+        for (size_t n = 0; n < c.frames.size(); ++n) {
+            if (c.frames[n].room_w) w.set_room_size(c.frames[n].room_w, 202);
+            event_log().clear();
+            h.step();
+            outside += std::count(event_log().begin(), event_log().end(), "a:outside");
+            EXPECT_EQ(outside, c.frames[n].outside) << c.what << ", frame " << n;
+        }
+    }
+}
+
 TEST(WorldEvents, DeactivatedInstancesRunNothingAndAreNotFound) {
     Fixture f;
     rt::Headless h(f.kinds, f.sprites, 360, 202, false);

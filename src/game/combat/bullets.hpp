@@ -27,38 +27,40 @@ inline constexpr rt::SpriteId kBulletDebris1 = 22, kBulletDebris2 = 26;
 // A bullet. Every field is the shooter's to set right after creating it.
 class LazerFire : public rt::Instance {
   public:
-    double step = 0;                    // steps lived, counted first thing every step
-    double player = 0;                  // 1: a shot of the player's craft, never skill-scaled
-    double adjust_speed_for_skill = 1;  // 0: keeps the shooter's speed
-    double dieOnCollide = 1;            // 0: passes walls and platforms (held beams)
-    double ping = 0;                    // 1: a spark on the struck face instead of the burst
-    rt::SpriteId debris1 = kBulletDebris1, debris2 = kBulletDebris2;  // burst fragments
+    // What the step reads every frame comes first, so it shares the first two cache lines past
+    // the runtime's fields (the step phase fetches them ahead).
+    double step = 0;                       // steps lived, counted first thing every step
+    double dieOnCollide = 1;               // 0: passes walls and platforms (held beams)
     double expsz = 0;                      // above 0: the burst adds an explosion of this size
-    double bounce = 0;                     // 1: bounces off platforms
-    double bounces = 0;                    // bouncing: the contact that brings it to 0 ends it
-    double bounce_towards = 0;             // above 0: a bounce pulls hspeed towards the player
-    double bounce_towards_accel = 0;       // by this much (pixels a frame)
-    double maxhspeed = 0;                  // up to plus or minus this
     double maxvspeed = 0;                  // not 0: cap on the vertical speed after every step
-    rt::SpriteId trail = rt::kNone;        // sprite of the trail pieces; kNone: no trail
-    double trailspd = 1;                   // animation-speed factor of the trail pieces
-    double trail_freq = 2;                 // 1: a piece every step; else on odd steps
-    double trail_random = 1;               // 0: pieces exactly on the path, plain
     double turn_towards = 0;               // not 0: homing, degrees a step at most
     double turnspd = 0;                    // degrees added to the direction every step
-    double turnaccel = 0;                  // added to turnspd until it reaches 0
     double speed_max = 0;                  // above 0: accelerates while slower than this
-    double speed_accel = 0;                // pixels a frame added every step
     rt::SpriteId bulletsplit = rt::kNone;  // not kNone: splits into nine shots on a platform
-    double bulletsplit_type = 1;           // 1: the upward fan; else platforms do nothing
+    rt::SpriteId trail = rt::kNone;        // sprite of the trail pieces; kNone: no trail
+    double trail_freq = 2;                 // 1: a piece every step; else on odd steps
+    double trail_random = 1;               // 0: pieces exactly on the path, plain
+    double trailspd = 1;                   // animation-speed factor of the trail pieces
+    rt::Handle mySpacer = rt::kNoone;      // a burst spacer carried along and destroyed with it
+    double player = 0;                     // 1: a shot of the player's craft, never skill-scaled
+    double adjust_speed_for_skill = 1;     // 0: keeps the shooter's speed
+    double ping = 0;                       // 1: a spark on the struck face instead of the burst
+    rt::SpriteId debris1 = kBulletDebris1, debris2 = kBulletDebris2;  // burst fragments
+    double bounce = 0;                                                // 1: bounces off platforms
+    double bounces = 0;               // bouncing: the contact that brings it to 0 ends it
+    double bounce_towards = 0;        // above 0: a bounce pulls hspeed towards the player
+    double bounce_towards_accel = 0;  // by this much (pixels a frame)
+    double maxhspeed = 0;             // up to plus or minus this
+    double turnaccel = 0;             // added to turnspd until it reaches 0
+    double speed_accel = 0;           // pixels a frame added every step
+    double bulletsplit_type = 1;      // 1: the upward fan; else platforms do nothing
     rt::SpriteId bulletsplitdebris1 = rt::kNone, bulletsplitdebris2 = rt::kNone;
-    rt::Handle mySpacer = rt::kNoone;  // a burst spacer carried along and destroyed with it
-    double destroyWhenHit = 1;         // 1: bursts on hitting the player or craft; 0: stays
-    double draw_outline = 0;           // 1: drawn with the one-pixel outline
-    double hiteffect = 0;              // flash state for the outlined drawing (never set)
-    double sfx = 0;                    // 1: impact sound at full volume; 0: faded by distance
-    double accurate_collision = 0;     // 1: backs out of the surface before an impact
-    double nowalls = 0;                // kept for the craft's bullets; the bullet never reads it
+    double destroyWhenHit = 1;      // 1: bursts on hitting the player or craft; 0: stays
+    double draw_outline = 0;        // 1: drawn with the one-pixel outline
+    double hiteffect = 0;           // flash state for the outlined drawing (never set)
+    double sfx = 0;                 // 1: impact sound at full volume; 0: faded by distance
+    double accurate_collision = 0;  // 1: backs out of the surface before an impact
+    double nowalls = 0;             // kept for the craft's bullets; the bullet never reads it
 
     void on_create() override;        // lazer_init
     void on_step() override;          // lazer_step

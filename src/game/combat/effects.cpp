@@ -64,7 +64,7 @@ void Fragment::take_over_gravity() {
 bool Fragment::bounces() {
     if (vspeed() <= 0) return false;
     rt::World& w = world();
-    return w.place_meeting(*this, x, y, kPlatformBase) || w.place_meeting(*this, x, y, kWallParent);
+    return w.place_meeting(*this, x, y, kPlatformBase, kWallParent);
 }
 
 void Fragment::leave_trail() {
