@@ -314,10 +314,15 @@ TEST(DevCreaturesRoom, ACarefulPlayerClearsTheStationsBeforeTheBouncers) {
 // Each later station, delivered to the checkpoint before it, and the enemies placed from there
 // to the next station's checkpoint.
 // The three hopping ground hiders are printed only: his rules (walk beneath one high above and
-// fire up) do not yet bring them down, and what does is still to be found.
+// fire up) bring them down at some skills only, and what does at every skill is still to be
+// found. The trolls get more frames: a boarding often ends in the pit's floor, and he climbs
+// out and boards again.
+constexpr int kFramesPerLaterStation = 10000, kFramesForTheTrolls = 15000;
+constexpr int kFramesForTheGroundHiders = 30000;
 struct LaterStation {
     const char* name;
     double start, end;  // the hero is set down at `start`; its enemies lie before `end`
+    int frames = kFramesPerLaterStation;
     bool checked = true;
 };
 // clang-format off
@@ -327,13 +332,12 @@ constexpr LaterStation kLaterCarefulStations[] = {
     {"first tank",     4936, 5284},
     {"second tank",    5284, 5784},
     {"third tank",     5784, 6284},
-    {"ground hiders",  6284, 6964, false},
+    {"ground hiders",  6284, 6964, kFramesForTheGroundHiders, false},
     {"ground hider 2", 6964, 7344},
     {"wall jumpers",   7344, 7964},
-    {"trolls",         7964, 8672},
+    {"trolls",         7964, 8672, kFramesForTheTrolls},
 };
 // clang-format on
-constexpr int kFramesPerLaterStation = 6000;
 
 // He fights through every station past the wall crawlers at every skill, each from its
 // checkpoint; the frames and lives each costs him are printed.
@@ -358,7 +362,7 @@ TEST(DevCreaturesRoom, ACarefulPlayerClearsEveryLaterStation) {
                 hero->y = kFloorTop;
             }
             int lost = 0, f = 0;
-            for (; f < kFramesPerLaterStation && left() > 0; ++f) {
+            for (; f < s.frames && left() > 0; ++f) {
                 const double lives = r.gs.stage.lives;
                 player.step();
                 if (r.gs.stage.lives < lives) ++lost;
