@@ -134,9 +134,10 @@ void World::resync(Instance& inst) const {
         for (int cy = y0; cy <= y1; ++cy)
             for (int cx = x0; cx <= x1; ++cx) {
                 const Instance::GridSlot s = c.slot(n++);
-                grid_.cells[static_cast<size_t>(cy) * grid_.cols + cx][s.bucket]
-                    .entries[s.entry]
-                    .box = c.box;
+                GridEntry& e = grid_.cells[static_cast<size_t>(cy) * grid_.cols + cx][s.bucket]
+                                   .entries[s.entry];
+                e.box = c.box;
+                if (n == 1) c.first_entry = reinterpret_cast<uintptr_t>(&e);
             }
         return;
     }
@@ -166,6 +167,7 @@ void World::resync(Instance& inst) const {
             c.add_slot(n++, Instance::GridSlot{static_cast<uint32_t>(b),
                                                static_cast<uint32_t>(bucket.entries.size())});
             bucket.entries.push_back(GridEntry{c.box, &inst});
+            if (n == 1) c.first_entry = reinterpret_cast<uintptr_t>(&bucket.entries.back());
             if (bucket.entries.size() == 1) recount_kinds(at);
         }
 }
@@ -241,7 +243,7 @@ void World::for_overlapping(const Box& box, KindId kind, KindId or_kind, const I
                         if (i->stamp_ == stamp) continue;
                         i->stamp_ = stamp;
                     }
-                    if (!fn(i)) return;
+                    if (!fn(i, bucket.slot)) return;
                 }
             }
         }
@@ -249,6 +251,22 @@ void World::for_overlapping(const Box& box, KindId kind, KindId or_kind, const I
 
 Instance* World::instance_place(const Instance& self, double x, double y, KindId kind) const {
     return collision_box(bbox_at(self, x, y), kind, &self);
+}
+
+Instance* World::instance_place(const Instance& self, double x, double y, KindId kind,
+                                KindId else_kind, Instance*& other) const {
+    const uint8_t* first = kinds_.match_row(kind);
+    const uint8_t* second = kinds_.match_row(else_kind);
+    Instance* best = nullptr;
+    Instance* next = nullptr;
+    for_overlapping(bbox_at(self, x, y), kind, else_kind, &self, [&](Instance* i, int slot) {
+        if (first && first[slot] && (!best || i->serial_ < best->serial_)) best = i;
+        if (second && second[slot] && (!next || i->serial_ < next->serial_)) next = i;
+        return true;
+    });
+    other = best ? nullptr : next;
+    expose(best ? best : next);
+    return best;
 }
 
 std::vector<Instance*> World::instance_place_list(const Instance& self, double x, double y,
@@ -259,7 +277,7 @@ std::vector<Instance*> World::instance_place_list(const Instance& self, double x
 bool World::place_meeting(const Instance& self, double x, double y, KindId kind,
                           KindId or_kind) const {
     bool found = false;
-    for_overlapping(bbox_at(self, x, y), kind, or_kind, &self, [&](Instance*) {
+    for_overlapping(bbox_at(self, x, y), kind, or_kind, &self, [&](Instance*, int) {
         found = true;
         return false;
     });
@@ -274,7 +292,7 @@ Instance* World::instance_position(double x, double y, KindId kind, const Instan
 
 Instance* World::collision_box(const Box& box, KindId kind, const Instance* exclude) const {
     Instance* best = nullptr;
-    for_overlapping(box, kind, kNone, exclude, [&](Instance* i) {
+    for_overlapping(box, kind, kNone, exclude, [&](Instance* i, int) {
         if (!best || i->serial_ < best->serial_) best = i;
         return true;
     });
@@ -285,7 +303,7 @@ Instance* World::collision_box(const Box& box, KindId kind, const Instance* excl
 std::vector<Instance*> World::collision_box_list(const Box& box, KindId kind,
                                                  const Instance* exclude) const {
     std::vector<Instance*> out;
-    for_overlapping(box, kind, kNone, exclude, [&](Instance* i) {
+    for_overlapping(box, kind, kNone, exclude, [&](Instance* i, int) {
         out.push_back(i);
         return true;
     });

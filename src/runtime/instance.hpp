@@ -154,13 +154,16 @@ class alignas(64) Instance {
     World* world_ = nullptr;
     std::string layer_;
     // The world's cached mask box (made from `key_`) and its places in the grid: the box, the
-    // cells and the first two places share one cache line.
+    // cells, the first entry's address and its place share one cache line.
     struct alignas(64) BoxCache {
         Box box;
         int cx0 = 0, cy0 = 0, cx1 = -1, cy1 = -1;  // grid cells covered; none while cx1 < cx0
+        // Where the entry in the first cell lay when the box was last written: only ever
+        // fetched ahead (the grid may have moved it since), never read through.
+        uintptr_t first_entry = 0;
         // Where its entry sits in each covered cell, row by row from (cx0, cy0): the first
         // few in place (most instances cover no more), the rest of a wide one's beyond.
-        static constexpr size_t kNearSlots = 4;
+        static constexpr size_t kNearSlots = 3;
         std::array<GridSlot, kNearSlots> near_slots;
         std::vector<GridSlot> far_slots;
         GridSlot& slot(size_t n) {

@@ -283,13 +283,16 @@ void World::move_all() {
     colliders_.clear();
     const size_t count = order_.size();
     for (size_t n = 0; n < count; ++n) {
-        // The lines the motion and the box check read, and nearer, where the box is kept.
+        // The lines the motion and the box check read, where the box is kept and, nearer,
+        // the box's copy in the grid.
         if (n + kMotionFetchFar < count) {
             const Instance* far = order_[n + kMotionFetchFar];
             fetch_for_event(far);
             fetch(&far->xprevious);
+            fetch(&far->cache_);
         }
-        if (n + kMotionFetchNear < count) fetch(&order_[n + kMotionFetchNear]->cache_);
+        if (n + kMotionFetchNear < count)
+            fetch(reinterpret_cast<const void*>(order_[n + kMotionFetchNear]->cache_.first_entry));
         Instance& i = *order_[n];
         if (i.active_) motion(i);
         sync(i);
@@ -348,11 +351,6 @@ void World::animate(Instance& i) {
         i.on_animation_end();
         if (!i.destroyed_) sync(i);
     }
-}
-
-bool World::outside_room(const Box& box, double x, double y, int w, int h) {
-    const Box b = box.empty() ? Box{x, y, std::nextafter(x, x + 1), std::nextafter(y, y + 1)} : box;
-    return !b.overlaps(Box{0, 0, static_cast<double>(w), static_cast<double>(h)});
 }
 
 void World::outside(Instance& i) {

@@ -187,6 +187,10 @@ class World {
     bool place_meeting(const Instance& self, double x, double y, KindId kind,
                        KindId or_kind = kNone) const;
     Instance* instance_place(const Instance& self, double x, double y, KindId kind) const;
+    // instance_place for `kind`, and only when that finds none, for `else_kind` into `other`
+    // (else nullptr there): the same as the two calls in that order, in one pass.
+    Instance* instance_place(const Instance& self, double x, double y, KindId kind,
+                             KindId else_kind, Instance*& other) const;
     std::vector<Instance*> instance_place_list(const Instance& self, double x, double y,
                                                KindId kind) const;
     // Instances of `kind` whose mask contains the point, leaving out `exclude`.
@@ -280,7 +284,11 @@ class World {
     void animate(Instance& inst);
     void outside(Instance& inst);
     // Whether `box` (or, when it is empty, the point x, y) lies wholly outside a room of w by h.
-    static bool outside_room(const Box& box, double x, double y, int w, int h);
+    static bool outside_room(const Box& box, double x, double y, int w, int h) {
+        const Box b =
+            box.empty() ? Box{x, y, std::nextafter(x, x + 1), std::nextafter(y, y + 1)} : box;
+        return !b.overlaps(Box{0, 0, static_cast<double>(w), static_cast<double>(h)});
+    }
     void draw();
     void draw_layer(bool gui);
     // How many tiles of a tile layer's sheet can be drawn: a tile number from 0 up to one

@@ -173,7 +173,8 @@ TEST(WorldCollision, QueriesFindWhatEveryBoxShowsWhileInstancesComeMoveAndGo) {
     const rt::KindId made[] = {kWall, kSolid, kBody, kHazard};
     const rt::KindId asked[] = {kWall, kSolid, kBody, kHazard};
     std::vector<rt::Handle> handles;
-    // Asks place_meeting for two kinds at once (the same kind twice, or an unknown one, too).
+    // Asks place_meeting and instance_place for two kinds at once (the same kind twice, or an
+    // unknown one, too).
     rt::Instance* probe = w.create(kProbe, 0, 0);
     probe->sprite_index = kSprBody;
     std::mt19937 rng2(777);
@@ -230,6 +231,11 @@ TEST(WorldCollision, QueriesFindWhatEveryBoxShowsWhileInstancesComeMoveAndGo) {
                 for (rt::Instance* c : w.all(k))
                     meets |= c != probe && !w.bbox(*c).empty() && w.bbox(*c).overlaps(at);
             EXPECT_EQ(w.place_meeting(*probe, x, y, kind, other), meets)
+                << "round " << round << ", kinds " << kind << " and " << other;
+            rt::Instance* second = probe;  // overwritten either way
+            rt::Instance* first = w.instance_place(*probe, x, y, kind, other, second);
+            EXPECT_EQ(first, w.instance_place(*probe, x, y, kind)) << "round " << round;
+            EXPECT_EQ(second, first ? nullptr : w.instance_place(*probe, x, y, other))
                 << "round " << round << ", kinds " << kind << " and " << other;
         }
     }

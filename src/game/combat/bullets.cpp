@@ -71,11 +71,15 @@ rt::Instance* spark(rt::World& w, double x, double y) {
     return s;
 }
 
-// The wall case. Returns true when the bullet ended on a wall.
-bool meet_wall(LazerFire& b) {
-    if (b.dieOnCollide != 1 || b.bulletsplit != rt::kNone) return false;
+// The wall case. Returns true when the bullet ended on a wall; otherwise `plat` is the
+// platform it meets, if any (looked up in the same pass as the walls).
+bool meet_wall(LazerFire& b, rt::Instance*& plat) {
     rt::World& w = b.world();
-    rt::Instance* wall = w.instance_place(b, b.x, b.y, kWallParent);
+    if (b.dieOnCollide != 1 || b.bulletsplit != rt::kNone) {
+        plat = w.instance_place(b, b.x, b.y, kPlatformBase);
+        return false;
+    }
+    rt::Instance* wall = w.instance_place(b, b.x, b.y, kWallParent, kPlatformBase, plat);
     if (!wall) return false;
     if (b.ping == 0) {
         lazer_accurate_collide(b, kWallParent);
@@ -146,10 +150,10 @@ void leave_trail(LazerFire& b) {
     t->depth = b.depth + kDepthBehind;
 }
 
-// The platform cases. Returns false when the bullet ended on a platform.
-bool meet_platform(LazerFire& b) {
+// The platform cases, `plat` being the platform the bullet meets (or nullptr). Returns false
+// when the bullet ended on a platform.
+bool meet_platform(LazerFire& b, rt::Instance* plat) {
     rt::World& w = b.world();
-    rt::Instance* plat = w.instance_place(b, b.x, b.y, kPlatformBase);
     const bool falling = b.vspeed() > 0;
     const bool no_split = b.bulletsplit == rt::kNone;
     const int expsz = static_cast<int>(b.expsz);
@@ -280,8 +284,9 @@ bool lazer_step(LazerFire& b) {
     rt::World& w = b.world();
     b.step += 1;
     if (b.step == 1 && b.player == 0 && b.adjust_speed_for_skill == 1) set_bullet_skill_speed(b);
-    if (meet_wall(b)) return false;
-    if (!meet_platform(b)) return false;
+    rt::Instance* plat = nullptr;
+    if (meet_wall(b, plat)) return false;
+    if (!meet_platform(b, plat)) return false;
     if (b.maxvspeed != 0) b.set_vspeed(std::min(b.vspeed(), b.maxvspeed));
     if (b.turn_towards != 0) {
         const GameState& gs = state(w);
