@@ -16,6 +16,7 @@
 #include "game/kinds.hpp"
 #include "support/files.hpp"
 #include "support/game_world.hpp"
+#include "support/menu_room.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -36,10 +37,7 @@ struct MissionsWorld {
              .drawn = drawn,
              .world_assets = true,
              .rooms_held_back = std::move(held_back)}) {
-        game::GameState& gs = g.gs;
-        gs.texts.dir = GAME_ASSET_DIR "/texts";
-        gs.opt.opt_language = 1;
-        game::set_language_text(gs);
+        test::use_language(g.gs, 1);
     }
 
     game::GameState& gs() { return g.gs; }

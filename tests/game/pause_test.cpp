@@ -28,6 +28,7 @@
 #include "game/stage/platforms.hpp"
 #include "runtime/room_loader.hpp"
 #include "support/game_world.hpp"
+#include "support/menu_room.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -83,9 +84,7 @@ struct PauseStage {
         game::missions_init(gs);
         gs.opt.opt_skill = 1;
         gs.sw.insta_start = true;
-        gs.texts.dir = GAME_ASSET_DIR "/texts";
-        gs.opt.opt_language = 1;
-        game::set_language_text(gs);
+        test::use_language(gs, 1);
         rt::RoomData room;
         std::vector<rt::RoomMessage> problems;
         EXPECT_TRUE(rt::load_room_file(GAME_SOURCE_DIR "/tests/fixtures/replay/rm_replay_stage.tmj",

@@ -19,17 +19,14 @@
 #include "game/kinds.hpp"
 #include "support/files.hpp"
 #include "support/game_world.hpp"
+#include "support/menu_room.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
 
 // The game with its rooms, in a fresh folder, in English unless told otherwise.
 struct FrontEnd {
-    explicit FrontEnd(double language = 1) {
-        gs().texts.dir = GAME_ASSET_DIR "/texts";
-        gs().opt.opt_language = language;
-        game::set_language_text(gs());
-    }
+    explicit FrontEnd(double language = 1) { test::use_language(gs(), language); }
     rt::World& world() { return g.world(); }
     game::GameState& gs() { return g.gs; }
     void enter(int room) {
@@ -595,9 +592,7 @@ TEST(TitleAmbience, AHelicopterHeadsForItsTargetAndSettlesOnWholePixels) {
 TEST(TitleAmbience, TheTitleDrawsNoGameplayRandomNumbers) {
     test::TempDir dir;
     test::GameWorld g{{.built_sprites = true, .drawn = true, .world_assets = true}};
-    g.gs.texts.dir = GAME_ASSET_DIR "/texts";
-    g.gs.opt.opt_language = 1;
-    game::set_language_text(g.gs);
+    test::use_language(g.gs, 1);
     g.world().goto_room(game::kTitleRoom);
     g.step();
     ASSERT_GT(g.world().count(game::kT2Fl), 0);

@@ -19,6 +19,7 @@
 #include "support/dev_room.hpp"
 #include "support/files.hpp"
 #include "support/game_world.hpp"
+#include "support/menu_room.hpp"
 #include "support/room_json.hpp"
 #include "support/temp_dir.hpp"
 
@@ -687,9 +688,7 @@ TEST(TouchPlay, FingersAloneWorkTheFrontEndMenu) {
     test::TempDir dir;
     test::GameWorld g{{.built_sprites = true, .world_assets = true}};
     game::GameState& gs = g.gs;
-    gs.texts.dir = GAME_ASSET_DIR "/texts";
-    gs.opt.opt_language = 1;
-    game::set_language_text(gs);
+    test::use_language(gs, 1);
     g.world().goto_room(g.world().find_room("rm_dev_menu"));
     g.step(40);
     rt::Input& in = g.headless().input();
