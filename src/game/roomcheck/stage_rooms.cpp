@@ -241,11 +241,16 @@ std::vector<std::string> table_differences(const StageRoom& row, const rt::RoomD
     if (room.id != row.room_id)
         out.push_back("room_id " + std::to_string(room.id) + " where the stage table gives " +
                       std::to_string(row.room_id));
-    // Counted over every layer: an instance on a skill layer is placed all the same.
+    // Counted over every layer: an instance on a skill layer is placed all the same. A prop's
+    // picture is art, not play, so a `tp`'s `sprite` is left out of its settings.
     std::map<std::pair<std::string, std::string>, int> placed;
     for (const rt::RoomLayer& l : room.layers)
-        for (const rt::PlacedInstance& p : l.instances)
-            if (!p.settings.empty()) ++placed[{p.kind, settings_text(p.settings)}];
+        for (const rt::PlacedInstance& p : l.instances) {
+            std::vector<rt::Setting> play = p.settings;
+            if (p.kind == "tp")
+                std::erase_if(play, [](const rt::Setting& a) { return a.target == "sprite"; });
+            if (!play.empty()) ++placed[{p.kind, settings_text(play)}];
+        }
     std::map<std::pair<std::string, std::string>, int> want;
     for (const SettingsCount& c : row.settings) want[{c.kind, c.settings}] += c.count;
     for (const auto& [key, n] : want) {
