@@ -83,7 +83,9 @@ TEST(FlyersStage, PlaysFiveThousandFramesAtEverySkill) {
             test::set_key(g, o.opt_key_up, t > 60 && t < 120);
             s.step();
             ASSERT_LT(s.world().all_instances().size(), static_cast<size_t>(kMaxInstances)) << f;
-            if (f % 10 == 0) ASSERT_TRUE(test::positions_finite(s.world())) << "at frame " << f;
+            if (f % 10 == 0) {
+                ASSERT_TRUE(test::positions_finite(s.world())) << "at frame " << f;
+            }
         }
         EXPECT_TRUE(without_hero);  // the pit's death left a stretch without a hero
         EXPECT_TRUE(s.messages.empty()) << s.messages.front();

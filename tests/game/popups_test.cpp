@@ -912,13 +912,16 @@ TEST(PopupFit, OverlongTextsAreDrawnNarrowerToFit) {
         const game::PopupLayout l = game::popup_layout(*p);
         const Box b = text_box(w.world(), c.title ? l.title : l.lines.front(), c.what);
         EXPECT_LE(b.x1, c.title ? 296 : 294.001) << c.what;
-        if (!c.title) EXPECT_GE(b.x0, 2.999) << c.what;
+        if (!c.title) {
+            EXPECT_GE(b.x0, 2.999) << c.what;
+        }
         const game::TextGlyph& g0 =
             c.title ? l.title.glyphs.front() : l.lines.front().glyphs.front();
         const double first_scale = std::min(g0.xscale, g0.yscale);
-        if (c.text == "SHORT")
+        if (c.text == "SHORT") {
             EXPECT_EQ(first_scale, 1) << c.what;
-        else if (!c.title)
+        } else if (!c.title) {
             EXPECT_LT(first_scale, 1) << c.what;
+        }
     }
 }

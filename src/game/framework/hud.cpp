@@ -115,7 +115,8 @@ void LevelIntro::on_step() {
 }
 
 std::string LevelIntro::line() const {
-    std::u32string out = U">" + message.substr(0, static_cast<size_t>(typed));
+    std::u32string out(1, U'>');
+    out.append(message, 0, static_cast<size_t>(typed));
     if (blink > 0 || typed < double(message.size())) out += U'[';
     return utf8_text(out);
 }

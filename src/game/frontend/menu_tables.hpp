@@ -53,7 +53,7 @@ struct MenuRow {
     std::string action;
     int target = -1;  // the menu of MENU, MENU_BACK and the language rows; the save file's number
     bool option = false;
-    std::string xt1, xt2;  // info lines shown while the row is current
+    std::string xt1{}, xt2{};  // info lines shown while the row is current
 };
 // A menu's rows; empty for a menu the set does not hold.
 using MenuPage = std::vector<MenuRow>;
