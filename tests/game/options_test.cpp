@@ -177,7 +177,9 @@ TEST_F(OptionsTest, DemoLevelsStartOnlyInTheDemoBuild) {
         int n;
         bool starts;
     };
-    // The rooms of demo levels 1 and 4 are loaded; level 2's is not.
+    // The rooms of demo levels 1 and 4 are loaded; level 2 names a room that is not there.
+    constexpr int kNoSuchRoom = 9999;
+    gs().missions.m_room[gs().demo_m[2]][gs().demo_s[2]] = kNoSuchRoom;
     for (int n : {1, 4}) {
         rt::RoomData room;
         room.id = gs().missions.m_room[gs().demo_m[n]][gs().demo_s[n]];

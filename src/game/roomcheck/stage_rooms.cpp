@@ -153,6 +153,20 @@ std::vector<StageRoom> make_rows() {
              {"o_zapper_move", pat("10101010") + "\nrad = 48", 2},
              {"troll1", "lx = 251\nlr = 365", 1},
          }},
+        // Mission 2, the first stage: point shooters in pipe galleries, alone, in a pair and
+        // from both ends, flyers and soldiers in the yards between, the swinging robot's hall.
+        {"rm2_1.tmj",
+         20,
+         2,
+         1,
+         {
+             {"shooter_point", "bulletspeed = 1.5", 3},
+             {"shooter_point", "bulletspeed = 1", 2},
+             {"robot1", box(40, 40, 8, 24), 1},
+             {"robot2", box(48, 48, 8, 8), 1},
+             {"robot1", box(32, 32, 16, 16), 1},
+             {"robot17", "rad = 96", 1},
+         }},
         // The test rooms.
         {"rm_test.tmj",
          210,
