@@ -325,6 +325,48 @@ TEST(DevMachinesCareful, ACarefulPlayerClearsEveryStationAtEverySkill) {
     }
 }
 
+// The roaming mover, woken by a hero holding his ground where the hover tanks are fought,
+// roams the hall but never climbs out of the view: a shot from the floor can still reach it,
+// and the careful player then brings it down.
+TEST(DevMachinesCareful, TheMoverWokenAtTheHoverTanksStaysInViewAndIsCleared) {
+    constexpr double kTanksSpots[] = {4680, 4760};  // px: where he stands to fight them
+    constexpr double kTanksStation = 4650;          // the hover tanks are placed from here
+    constexpr int kRoamFrames = 4000;
+    const Station* movers =
+        std::find_if(std::begin(kStations), std::end(kStations),
+                     [](const Station& s) { return s.name == std::string("movers"); });
+    ASSERT_NE(movers, std::end(kStations));
+    for (double skill : {0.0, 1.0, 2.0}) {
+        for (double spot : kTanksSpots) {
+            SCOPED_TRACE("skill " + std::to_string(int(skill)) + ", standing at " +
+                         std::to_string(int(spot)));
+            DevMachinesRoom r(skill);
+            rt::World& w = r.world();
+            for (rt::Instance* i : w.all(game::kEnemyParent))
+                if (i->xstart < kTanksStation) w.destroy(i);
+            rt::Instance* mover = w.first(game::kMover);
+            ASSERT_NE(mover, nullptr);
+            r.gs.sw.invincible = true;  // the tanks' shots do not drive him off his spot
+            bool woken = false;
+            int above = 0;
+            for (int f = 0; f < kRoamFrames && w.find(mover->id); ++f) {
+                if (game::Player* hero = game::find_player_on_foot(w)) {
+                    hero->x = spot;
+                    hero->y = kFloorTop;
+                }
+                r.game().step();
+                woken = woken || game::as_enemy(mover)->alert > 0;
+                if (woken && w.find(mover->id) && mover->y < w.view.y) ++above;
+            }
+            EXPECT_TRUE(woken);
+            EXPECT_EQ(above, 0) << "frames it roamed above the view";
+            r.gs.sw.invincible = false;
+            play_station(r, *movers, skill);
+            for (const std::string& m : r.messages) ADD_FAILURE() << m;
+        }
+    }
+}
+
 // The stations one after another in one room, so that what a fight wakes further on (a
 // roaming mover, a tank turning to him) is met as it then is, and a death sends him back the
 // way a player goes back.
