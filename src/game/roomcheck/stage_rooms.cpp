@@ -167,6 +167,18 @@ std::vector<StageRoom> make_rows() {
              {"robot1", box(32, 32, 16, 16), 1},
              {"robot17", "rad = 96", 1},
          }},
+        // Mission 2, the second stage: two soldier generators, one at the end of a flat yard and
+        // one past a low corridor; flyers over storage tanks and loading steps.
+        {"rm2_2.tmj",
+         21,
+         2,
+         2,
+         {
+             {"generator1", "l = 0\nr = 1\nsoldiers = 10\nsoldier_type = 187\nsoldier_spr = 76", 2},
+             {"robot1", box(48, 48, 16, 32), 3},
+             {"robot2", box(48, 48, 16, 32), 1},
+             {"robot2", box(32, 32, 5, 12), 1},
+         }},
         // The test rooms.
         {"rm_test.tmj",
          210,
