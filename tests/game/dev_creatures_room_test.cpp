@@ -312,18 +312,17 @@ TEST(DevCreaturesRoom, ACarefulPlayerClearsTheStationsBeforeTheBouncers) {
 }
 
 // Each later station, delivered to the checkpoint before it, and the enemies placed from there
-// to the next station's checkpoint.
-// The three hopping ground hiders are printed only: his rules (walk beneath one high above and
-// fire up) bring them down at some skills only, and what does at every skill is still to be
-// found. The trolls get more frames: a boarding often ends in the pit's floor, and he climbs
-// out and boards again.
+// to the next station's checkpoint. The trolls get more frames: a boarding often ends in the
+// pit's floor, and he climbs out and boards again. Under the ground hiders' volleys and bombs,
+// which come down on him from above, he watches what comes at him and steps out of its way
+// (elsewhere that rule keeps him off the hider's floor and from under the wall jumpers).
 constexpr int kFramesPerLaterStation = 10000, kFramesForTheTrolls = 15000;
-constexpr int kFramesForTheGroundHiders = 30000;
+constexpr int kFramesForTheGroundHiders = 20000;
 struct LaterStation {
     const char* name;
     double start, end;  // the hero is set down at `start`; its enemies lie before `end`
     int frames = kFramesPerLaterStation;
-    bool checked = true;
+    bool look_ahead = false;
 };
 // clang-format off
 constexpr LaterStation kLaterCarefulStations[] = {
@@ -332,50 +331,54 @@ constexpr LaterStation kLaterCarefulStations[] = {
     {"first tank",     4936, 5284},
     {"second tank",    5284, 5784},
     {"third tank",     5784, 6284},
-    {"ground hiders",  6284, 6964, kFramesForTheGroundHiders, false},
-    {"ground hider 2", 6964, 7344},
+    {"ground hiders",  6284, 6964, kFramesForTheGroundHiders, true},
+    {"ground hider 2", 6964, 7344, kFramesPerLaterStation, true},
     {"wall jumpers",   7344, 7964},
     {"trolls",         7964, 8672, kFramesForTheTrolls},
 };
 // clang-format on
 
-// He fights through every station past the wall crawlers at every skill, each from its
-// checkpoint; the frames and lives each costs him are printed.
-TEST(DevCreaturesRoom, ACarefulPlayerClearsEveryLaterStation) {
-    for (double skill : {0.0, 1.0, 2.0}) {
-        SCOPED_TRACE(skill);
-        DevCreaturesRoom r(skill);
-        rt::World& w = r.world();
-        test::CarefulPlayer player(r, kPits);
-        for (const LaterStation& s : kLaterCarefulStations) {
-            SCOPED_TRACE(s.name);
-            auto left = [&w, &s] {
-                int n = 0;
-                for (rt::Instance* i : w.all(game::kEnemyParent))
-                    if (i->x >= s.start && i->x < s.end) ++n;
-                return n;
-            };
-            ASSERT_GT(left(), 0);
-            player.keep_to(s.start, s.end);
-            if (rt::Instance* hero = game::find_player_on_foot(w)) {
-                hero->x = s.start;
-                hero->y = kFloorTop;
-            }
-            int lost = 0, f = 0;
-            for (; f < s.frames && left() > 0; ++f) {
-                const double lives = r.gs.stage.lives;
-                player.step();
-                if (r.gs.stage.lives < lives) ++lost;
-                r.gs.stage.lives = kLivesKept;
-            }
-            std::printf("skill %.0f: %-16s %s in %5d frames, %d lives lost\n", skill, s.name,
-                        left() == 0 ? "cleared" : "NOT CLEARED", f, lost);
-            if (s.checked) {
-                EXPECT_EQ(left(), 0);
-            }
+class DevCreaturesCareful : public ::testing::TestWithParam<double> {};
+
+// He fights through every station past the wall crawlers, each from its checkpoint, at one
+// skill; the frames and lives each costs him are printed.
+TEST_P(DevCreaturesCareful, ClearsEveryLaterStation) {
+    const double skill = GetParam();
+    DevCreaturesRoom r(skill);
+    rt::World& w = r.world();
+    test::CarefulPlayer player(r, kPits);
+    for (const LaterStation& s : kLaterCarefulStations) {
+        SCOPED_TRACE(s.name);
+        auto left = [&w, &s] {
+            int n = 0;
+            for (rt::Instance* i : w.all(game::kEnemyParent))
+                if (i->x >= s.start && i->x < s.end) ++n;
+            return n;
+        };
+        ASSERT_GT(left(), 0);
+        player.keep_to(s.start, s.end);
+        player.look_ahead(s.look_ahead);
+        if (rt::Instance* hero = game::find_player_on_foot(w)) {
+            hero->x = s.start;
+            hero->y = kFloorTop;
         }
-        for (const std::string& m : r.messages) ADD_FAILURE() << m;
+        int lost = 0, f = 0;
+        for (; f < s.frames && left() > 0; ++f) {
+            const double lives = r.gs.stage.lives;
+            player.step();
+            if (r.gs.stage.lives < lives) ++lost;
+            r.gs.stage.lives = kLivesKept;
+        }
+        std::printf("skill %.0f: %-16s %s in %5d frames, %d lives lost\n", skill, s.name,
+                    left() == 0 ? "cleared" : "NOT CLEARED", f, lost);
+        EXPECT_EQ(left(), 0);
     }
+    for (const std::string& m : r.messages) ADD_FAILURE() << m;
 }
+
+INSTANTIATE_TEST_SUITE_P(EverySkill, DevCreaturesCareful, ::testing::Values(0.0, 1.0, 2.0),
+                         [](const ::testing::TestParamInfo<double>& i) {
+                             return "Skill" + std::to_string(static_cast<int>(i.param));
+                         });
 
 }  // namespace

@@ -3,7 +3,10 @@
 // right, and whenever an enemy is near he stops, faces it and fires until it is gone: level
 // at one on his level, diagonally or straight up at one above him. He jumps shots coming at
 // him at body height, jumps onto a moving platform over a pit as it comes near and off it on
-// the far side, and climbs back out of a shallow pit he was knocked into.
+// the far side, and climbs back out of a shallow pit he was knocked into (with a run-up when
+// he lands against its side). Where a station asks for it he looks ahead instead: he weighs
+// where the shots and bodies about him will be over the next half second and steps or jumps
+// out of the way of one that would touch him soon.
 //
 // A pit may be a troll pit: there he waits ducking at the edge, boards as the platform comes
 // to its turn on his side, rides ducking (the trolls' sweeps pass just over him) and stands
@@ -15,12 +18,14 @@
 #include <map>
 #include <vector>
 
+#include "game/combat/bullets.hpp"
 #include "game/enemies/enemy_base.hpp"
 #include "game/enemies/ground_hiders.hpp"
 #include "game/enemies/hider_tank.hpp"
 #include "game/enemies/trolls.hpp"
 #include "game/framework/state.hpp"
 #include "game/kinds.hpp"
+#include "game/player/humanoid.hpp"
 #include "game/player/player.hpp"
 #include "game/player/player_target.hpp"
 #include "game/stage/moving_platforms.hpp"
@@ -35,6 +40,44 @@ struct PlatformPit {
     bool trolls = false;  // trolls wait beside it and wake once he rides its platform
 };
 
+// What he sees coming: the first frame within `look_ahead` at which an enemy shot, a live
+// electric hazard or a body that hurts on contact would touch the hero if he walked `way`
+// (-1, 0, 1) from now on, jumping or not; look_ahead + 1 when nothing does.
+inline int first_touch(rt::World& w, const game::Player& hero, double way, bool jump,
+                       int look_ahead) {
+    constexpr double kRun = 1.5, kJumpSpeed = -2.6, kGravity = 0.15;  // the hero's moves
+    struct Threat {
+        rt::Box box;
+        double hs, vs;
+    };
+    std::vector<Threat> threats;
+    for (rt::Instance* b : w.all(game::kLazerFire)) {
+        if (static_cast<game::LazerFire*>(b)->player == 1) continue;
+        threats.push_back({w.bbox(*b), b->hspeed(), b->vspeed()});
+    }
+    for (rt::Instance* z : w.all(game::kElecHazard))
+        if (z->visible) threats.push_back({w.bbox(*z), 0, 0});
+    for (rt::Instance* e : w.all(game::kEnemyParent))
+        if (game::as_enemy(e)->hurt_player_on_collision != 0)
+            threats.push_back({w.bbox(*e), e->x - e->xprevious, e->y - e->yprevious});
+    const bool airborne = hero.body.mode != game::MODE_WALK;
+    double x = hero.x, y = hero.y, ys = jump && !airborne ? kJumpSpeed : 0;
+    for (int t = 0; t <= look_ahead; ++t) {
+        const rt::Box me = w.bbox_at(hero, x, y);
+        for (const Threat& th : threats) {
+            const rt::Box at{th.box.x1 + th.hs * t, th.box.y1 + th.vs * t, th.box.x2 + th.hs * t,
+                             th.box.y2 + th.vs * t};
+            if (at.overlaps(me)) return t;
+        }
+        x += way * kRun;
+        if (jump || airborne) {
+            ys += kGravity;
+            y = std::min(y + ys, hero.y);
+        }
+    }
+    return look_ahead + 1;
+}
+
 class CarefulPlayer {
   public:
     CarefulPlayer(DevRoom& r, std::vector<PlatformPit> pits) : r_(r), pits_(std::move(pits)) {}
@@ -46,6 +89,11 @@ class CarefulPlayer {
         to_ = to;
         aim_high_ = true;
     }
+
+    // From now on (or, with false, no longer) he watches the shots and bodies coming at him
+    // and steps or jumps out of the way of one that would touch him soon, rather than only
+    // jumping level shots.
+    void look_ahead(bool on = true) { look_ahead_ = on; }
 
     void step() {
         rt::World& w = r_.world();
@@ -84,9 +132,15 @@ class CarefulPlayer {
     static constexpr int kHeldJump = 20, kJumpRest = 8;
     static constexpr double kPlatWidth = 32, kPlatNear = 56, kDodge = 48, kBody = 22;
     static constexpr double kPitFloorDrop = 8;  // px under the floor: he is down in a pit
-    static constexpr int kClimbJump = 40;       // frames of each running jump out of a pit
+    static constexpr int kClimbStuck = 10;      // frames against a pit's side before a run-up
+    static constexpr int kRunUp = 24;           // frames of the run-up, away from the side
+    static constexpr double kLipJump = 24;      // px from the pit's side he jumps for it
     // The troll pit: where he waits, how near the platform's turn he boards, and the
     // reach of his diagonal fire at a troll (px off horizontally) while it moves away.
+    static constexpr int kLookAhead = 30;    // frames of a threat's path he weighs
+    static constexpr int kSafeEnough = 24;   // a threat further off than this is let be
+    static constexpr int kDodgeFrames = 10;  // frames a step aside is kept up
+    static constexpr double kFloorLook = 6;  // px ahead he looks for a floor to step onto
     static constexpr double kWaitBack = 10, kBoardNear = 10;
     static constexpr int kWatchPlatform = 300;  // frames he watches it first: its whole run
     static constexpr double kDiagNear = 10, kDiagFar = 34, kOtherTrollClear = 60;
@@ -135,12 +189,12 @@ class CarefulPlayer {
                 target = i;
             }
         }
-        dodge(w, hero);
+        if (!look_ahead_) dodge(w, hero);
         k.fire = fire_;
         if (target) {
             aim(hero, *target, k);
         } else if (pit && hero.y > kFloorTop + kPitFloorDrop) {
-            climb_out(k);
+            climb_out(hero, *pit, k);
         } else if (pit) {
             cross(w, hero, *pit, k);
         } else if (hero.x >= to_) {
@@ -150,7 +204,44 @@ class CarefulPlayer {
             stuck_ = std::abs(hero.x - last_x_) < 0.01 ? stuck_ + 1 : 0;
             if (stuck_ >= 3) press_jump();
         }
+        if (look_ahead_) step_aside(w, hero, k);
         last_x_ = hero.x;
+    }
+
+    // What he planned, unless something would touch him soon doing it and another move
+    // (standing, a step either way, a jump) keeps him clear longer: then that move, kept up
+    // for a few frames so that he does not dither.
+    void step_aside(rt::World& w, game::Player& hero, Keys& k) {
+        if (dodge_left_ > 0) {
+            --dodge_left_;
+        } else {
+            const double plan = k.up || k.down ? 0 : (k.right ? 1 : 0) - (k.left ? 1 : 0);
+            const int plan_t = first_touch(w, hero, plan, false, kLookAhead);
+            if (plan_t > kSafeEnough) return;
+            const bool on_foot = hero.body.mode == game::MODE_WALK;
+            int best_t = plan_t;
+            for (double way : {0.0, -1.0, 1.0}) {
+                for (bool jump : {false, true}) {
+                    if (jump && (!on_foot || !can_jump())) continue;
+                    if (!jump && way != 0 &&
+                        !w.position_meeting(hero.x + way * kFloorLook, hero.y + 1,
+                                            game::kAllPlatWalls))
+                        continue;
+                    const int t = first_touch(w, hero, way, jump, kLookAhead);
+                    if (t > best_t) {
+                        best_t = t;
+                        dodge_way_ = way;
+                        dodge_jump_ = jump;
+                    }
+                }
+            }
+            if (best_t == plan_t) return;
+            dodge_left_ = kDodgeFrames;
+            if (dodge_jump_) press_jump();
+        }
+        k = Keys{};
+        k.left = dodge_way_ < 0;
+        k.right = dodge_way_ > 0;
     }
 
     // A shot coming at him at body height: he jumps it.
@@ -191,9 +282,22 @@ class CarefulPlayer {
         if (dy < -6 && frame_ % 40 == 0) press_jump();
     }
 
-    void climb_out(Keys& k) {
+    // Out of a pit's floor to the left: a running jump as he comes near its side; pressed
+    // against the side with no room to run, he first walks back a way for a run-up.
+    void climb_out(const game::Player& hero, const PlatformPit& pit, Keys& k) {
+        const bool against = std::abs(hero.x - last_x_) < 0.01 && hero.body.mode == game::MODE_WALK;
+        climb_stuck_ = against ? climb_stuck_ + 1 : 0;
+        if (climb_stuck_ > kClimbStuck) {
+            climb_stuck_ = 0;
+            run_up_ = kRunUp;
+        }
+        if (run_up_ > 0) {
+            --run_up_;
+            k.right = true;
+            return;
+        }
         k.left = true;
-        if (frame_ % kClimbJump == 0) press_jump();
+        if (hero.x < pit.left + kLipJump) press_jump();
     }
 
     // An ordinary pit: he jumps on as the platform comes toward his side, walks to its
@@ -225,7 +329,7 @@ class CarefulPlayer {
             return;
         }
         if (hero.y > kFloorTop + kPitFloorDrop) {
-            climb_out(k);
+            climb_out(hero, pit, k);
             return;
         }
         const bool on_plat =
@@ -292,7 +396,10 @@ class CarefulPlayer {
     double from_ = -1e9, to_ = 1e9;
     double plat_low_ = 1e9;  // the leftmost the troll pit's platform was seen
     int waited_ = 0;
-    bool fire_ = false, aim_high_ = false, boarding_ = false;
+    int dodge_left_ = 0, climb_stuck_ = 0, run_up_ = 0;
+    double dodge_way_ = 0;
+    bool dodge_jump_ = false;
+    bool fire_ = false, aim_high_ = false, boarding_ = false, look_ahead_ = false;
 };
 
 }  // namespace test
