@@ -24,6 +24,12 @@ std::string thinned_pat(const std::string& thin, const std::string& full) {
     return "pat = skill(\"" + thin + "\", \"" + thin + "\", \"" + full + "\")";
 }
 
+// A soldier generator sending `soldiers` red soldiers out to the sides given by `l` and `r`.
+std::string red_generator(int l, int r, int soldiers) {
+    return "l = " + std::to_string(l) + "\nr = " + std::to_string(r) +
+           "\nsoldiers = " + std::to_string(soldiers) + "\nsoldier_type = 187\nsoldier_spr = 76";
+}
+
 std::vector<StageRoom> make_rows() {
     return {
         // The first stage: running, jumping, climbing, ducking and shooting, then a trigger
@@ -174,10 +180,23 @@ std::vector<StageRoom> make_rows() {
          2,
          2,
          {
-             {"generator1", "l = 0\nr = 1\nsoldiers = 10\nsoldier_type = 187\nsoldier_spr = 76", 2},
+             {"generator1", red_generator(0, 1, 10), 2},
              {"robot1", box(48, 48, 16, 32), 3},
              {"robot2", box(48, 48, 16, 32), 1},
              {"robot2", box(32, 32, 5, 12), 1},
+         }},
+        // Mission 2's fifth stage: flying guns over the pump yards, a generator's hall, snipers
+        // and slow gunners over the tank roofs, the last hall's bigger generator.
+        {"rm2_4.tmj",
+         23,
+         2,
+         5,
+         {
+             {"generator1", red_generator(1, 1, 12), 1},
+             {"generator1", red_generator(1, 1, 18), 1},
+             {"robot1", "canfiremax = 26\nbulletspeed = 2", 3},
+             {"robot2", "canfiremax = 26\nbulletspeed = 2", 2},
+             {"robot3", "canfiremax = 20\nbulletspeed = 1.2", 2},
          }},
         // The test rooms.
         {"rm_test.tmj",
