@@ -377,8 +377,6 @@ TEST_P(DevCreaturesCareful, ClearsEveryLaterStation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySkill, DevCreaturesCareful, ::testing::Values(0.0, 1.0, 2.0),
-                         [](const ::testing::TestParamInfo<double>& i) {
-                             return "Skill" + std::to_string(static_cast<int>(i.param));
-                         });
+                         test::skill_name);
 
 }  // namespace
