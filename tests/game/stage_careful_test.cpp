@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +39,7 @@ enum class Move {
     kUp,    // the ladder at x, climbed to its top
     kDown,  // the ladder at x, climbed down to its foot
     kPad,   // onto the pad at x, until it sends him on
+    kDrop,  // on to x, walking off a ledge on the way rather than jumping it
 };
 struct Step {
     Move move;
@@ -73,6 +75,13 @@ const std::vector<Stage>& stages() {
           {Move::kWalk, 3740},
           {Move::kDown, 3728},
           {Move::kWalk, 3960}}},
+        {"rm1_4",
+         {{Move::kWalk, 540},
+          {Move::kWalk, 300},  // back: up the steps again for the flyers over them
+          {Move::kWalk, 930},
+          {Move::kUp, 944},
+          {Move::kDrop, 1128},
+          {Move::kWalk, 3560}}},
     };
     return all;
 }
@@ -85,7 +94,11 @@ constexpr double kLivesKept = 1;        // lives left at which a death tops them
 class StagePlayer {
   public:
     StagePlayer(test::DevRoom& r, const Stage& s)
-        : r_(r), way_(s.way), lives_seen_(r.gs.stage.lives) {}
+        : r_(r),
+          way_(s.way),
+          route_(s.way),
+          end_x_(s.way.size(), std::nan("")),
+          lives_seen_(r.gs.stage.lives) {}
 
     int lives_lost = 0;
 
@@ -99,12 +112,17 @@ class StagePlayer {
         lives_seen_ = st.lives;
         if (hero && !was_alive_ && respawn_) arrived(*hero);
         was_alive_ = hero != nullptr;
-        if (hero) decide(w, *hero, k);
-        if (std::getenv("STAGE_TRACE") && frame_ % 30 == 0)
-            std::printf("f%d leg %zu hero %s %.1f,%.1f mode %d keys %d%d%d%d%d%d\n", frame_, leg_,
-                        hero ? "" : "none", hero ? hero->x : 0.0, hero ? hero->y : 0.0,
-                        hero ? int(hero->body.mode) : -1, k.left, k.right, k.up, k.down, k.jump,
-                        k.fire);
+        if (hero) {
+            seen_x_ = hero->x;
+            seen_y_ = hero->y;
+            decide(w, *hero, k);
+        }
+        if (std::getenv("STAGE_TRACE") && frame_ % trace_every() == 0)
+            std::printf(
+                "f%d leg %zu hero %s %.1f,%.1f mode %d keys %d%d%d%d%d%d target %.0f,%.0f\n",
+                frame_, leg_, hero ? "" : "none", hero ? hero->x : 0.0, hero ? hero->y : 0.0,
+                hero ? int(hero->body.mode) : -1, k.left, k.right, k.up, k.down, k.jump, k.fire,
+                aim_x_, aim_y_);
         if (jump_left_ > 0) {
             k.jump = true;
             if (--jump_left_ == 0) jump_rest_ = kJumpRest;
@@ -124,31 +142,40 @@ class StagePlayer {
     }
 
   private:
+    static int trace_every() {
+        const char* e = std::getenv("STAGE_TRACE");
+        return e && std::atoi(e) > 0 ? std::atoi(e) : 30;
+    }
     struct Keys {
         bool left = false, right = false, up = false, down = false, jump = false, fire = false;
     };
 
-    static constexpr double kSeeX = 170, kSeeUp = 110, kSeeDown = 60;  // px: the view's reach
-    static constexpr double kLevel = 10;        // px off his gun's height: a level shot meets it
-    static constexpr double kGunHeight = 9;     // px above his feet
-    static constexpr double kBody = 22;         // px: his height standing
-    static constexpr double kDuckTop = 12;      // px: his height ducking
-    static constexpr double kDodge = 64;        // px: a shot this near is jumped or ducked
-    static constexpr double kPointBlank = 20;   // px: nearer than this his shot starts past it
-    static constexpr double kUnder = 6;         // px off: straight beneath one above him
-    static constexpr double kDiagSlack = 0.35;  // share off the diagonal still fired at
-    static constexpr double kArrive = 3;        // px from a step's x: there
-    static constexpr double kLadderNear = 2;    // px from a ladder's x: he grabs it
+    static constexpr double kSeeX = 170, kSeeUp = 130, kSeeDown = 60;  // px: the view's reach
+    static constexpr double kLevel = 10;      // px off his gun's height: a level shot meets it
+    static constexpr double kGunHeight = 9;   // px above his feet
+    static constexpr double kBody = 22;       // px: his height standing
+    static constexpr double kDuckTop = 12;    // px: his height ducking
+    static constexpr int kDodgeFrames = 30;   // frames ahead he sees a shot come
+    static constexpr double kDodgeNear = 12;  // px: a shot passing this near is dodged
+    static constexpr int kDuckFrames = 6, kSidestepFrames = 14;
+    static constexpr double kJumpShotReach = 80;  // px off: near enough for a jump's shot
+    static constexpr double kPointBlank = 20;     // px: nearer than this his shot starts past it
+    static constexpr double kUnder = 6;           // px off: straight beneath one above him
+    static constexpr double kJumpShot = 28;       // px above his gun: a jump's level shot meets it
+    static constexpr double kDiagNear = 6;        // px off the diagonal spot: he fires
+    static constexpr double kArrive = 3;          // px from a step's x: there
+    static constexpr double kLadderNear = 2;      // px from a ladder's x: he grabs it
     static constexpr int kHeldJump = 22, kJumpRest = 6;
     static constexpr double kProbe = 10;        // px ahead of his feet he looks for floor or wall
     static constexpr double kBeamAhead = 14;    // px: a beam this far ahead is in his way
-    static constexpr int kJustOff = 12;         // frames after a beam went out he still runs in
-    static constexpr int kWaitBeam = 400;       // frames he waits for a beam he never saw lit
-    static constexpr int kCommit = 90;          // frames he keeps running through a dark gate
-    static constexpr double kEmitterSpan = 80;  // px: an emitter's beam reaches this far right
-    static constexpr double kBackOff = 24;      // px: a beam coming at him this near: back
+    static constexpr double kEmitterSpan = 80;  // px: an emitter's beam before its first step
+    static constexpr int kForesight = 240;      // frames of a run he thinks ahead
+    static constexpr double kBodyHalf = 6;      // px: half his width
+    static constexpr double kMargin = 3;        // px he keeps from a beam
     static constexpr int kStuckJump = 4;        // frames without moving before he jumps
-    static constexpr double kOnPad = 40, kPadSent = 80;  // px from a pad: on it, sent on
+    static constexpr double kOnPad = 40, kPadSent = 80;        // px from a pad: on it, sent on
+    static constexpr double kStepUpLow = 8, kStepUpHigh = 20;  // px: a ledge he jumps onto
+    static constexpr int kGrabWait = 60;   // frames pressing at a ladder's foot: none there
     static constexpr int kClimbStill = 4;  // frames on a ladder without moving: its end
 
     bool can_jump() const { return jump_left_ <= 0 && jump_rest_ <= 0; }
@@ -184,6 +211,8 @@ class StagePlayer {
             }
         }
         if (checkpoint_leg_.empty()) leg_ = 0;
+        way_ = route_;
+        backing_ = false;
         climbing_ = false;
         respawn_ = false;
     }
@@ -191,6 +220,8 @@ class StagePlayer {
     void died() {
         ++lives_lost;
         respawn_ = true;
+        if (std::getenv("STAGE_TRACE"))
+            std::printf("died f%d near %.0f,%.0f\n", frame_, seen_x_, seen_y_);
         game::StageState& st = r_.gs.stage;
         if (st.lives <= kLivesKept) {
             st.lives += 1;  // down to the last: topped up, so no death ends the run
@@ -198,10 +229,28 @@ class StagePlayer {
     }
 
     void note_checkpoints(rt::World& w, game::Player& hero) {
+        if (start_x_ < 0) start_x_ = hero.x;
+        if (backing_) return;
         for (rt::Instance* c : w.all(game::kCheckpoint))
             if (std::abs(c->x - hero.x) < 12 && std::abs(c->y - hero.y) < 24 &&
                 !checkpoint_leg_.count(c->x))
                 checkpoint_leg_[c->x] = leg_;
+    }
+
+    // The nearest spot on his floor from which his shot straight up or diagonally meets a
+    // target at (cx, cy) with nothing in the way; false if there is none.
+    bool firing_spot(game::Player& hero, double cx, double cy, double& spot) const {
+        const double gy = hero.y - kGunHeight, up = gy - cy;
+        const double spots[] = {cx, cx - up, cx + up};
+        double best = 1e9;
+        for (const double sx : spots) {
+            if (!solid_at(sx, hero.y + 1) || !clear_line(sx, gy, cx, cy)) continue;
+            if (std::abs(sx - hero.x) < best) {
+                best = std::abs(sx - hero.x);
+                spot = sx;
+            }
+        }
+        return best < 1e9;
     }
 
     rt::Instance* target(rt::World& w, game::Player& hero) const {
@@ -214,6 +263,8 @@ class StagePlayer {
             const double dx = cx - hero.x, dy = cy - gy;
             if (std::abs(dx) > kSeeX || dy < -kSeeUp || dy > kSeeDown) continue;
             if (!clear_line(hero.x, gy, cx, cy)) continue;
+            double spot = 0;
+            if (dy < -kJumpShot && !firing_spot(hero, cx, cy, spot)) continue;
             const double d = std::abs(dx) + std::abs(dy);
             if (d < best_d) {
                 best_d = d;
@@ -237,8 +288,14 @@ class StagePlayer {
             last_x_ = hero.x;
             return;
         }
-        dodge(w, hero, k);
+        aim_x_ = aim_y_ = 0;
+        if (dodge(w, hero, k)) {
+            last_x_ = hero.x;
+            return;
+        }
         if (rt::Instance* t = target(w, hero)) {
+            aim_x_ = t->x;
+            aim_y_ = t->y;
             aim(w, hero, *t, k);
         } else {
             walk_on(w, hero, k);
@@ -246,21 +303,39 @@ class StagePlayer {
         last_x_ = hero.x;
     }
 
-    // A shot coming at him: he ducks one at head height, jumps one lower.
-    void dodge(rt::World& w, game::Player& hero, Keys& k) {
+    // A shot that will pass close by him soon: he ducks a level one at head height, jumps a
+    // lower one, and steps out of the way of one falling at him. True while he sidesteps.
+    bool dodge(rt::World& w, game::Player& hero, Keys& k) {
+        const double hy = hero.y - kBody / 2;
         for (rt::Instance* b : w.all(game::kLazerFire)) {
-            const double dx = hero.x - b->x;
-            if (std::abs(dx) > kDodge || dx * b->hspeed() <= 0) continue;
-            if (b->y < hero.y - kBody - 2 || b->y > hero.y + 1) continue;
-            if (b->y < hero.y - kDuckTop)
-                ducking_ = 6;
-            else
-                press_jump();
+            const double px = b->x - hero.x, py = b->y - hy;
+            const double vx = b->hspeed(), vy = b->vspeed();
+            const double vv = vx * vx + vy * vy;
+            if (vv < 1e-6) continue;
+            const double tc = -(px * vx + py * vy) / vv;
+            if (tc < 0 || tc > kDodgeFrames) continue;
+            if (std::hypot(px + vx * tc, py + vy * tc) > kDodgeNear) continue;
+            if (std::abs(vy) < std::abs(vx) / 2) {
+                if (b->y + vy * tc < hero.y - kDuckTop)
+                    ducking_ = kDuckFrames;
+                else
+                    press_jump();
+            } else if (sidestep_ == 0) {
+                const double at = b->x + vx * (hy - b->y) / vy;  // where it crosses his height
+                sidestep_ = kSidestepFrames;
+                sidestep_dir_ = hero.x >= at ? 1 : -1;
+            }
         }
         if (ducking_ > 0) {
             --ducking_;
             k.down = true;
         }
+        if (sidestep_ > 0) {
+            --sidestep_;
+            walk(w, hero, sidestep_dir_, k);
+            return true;
+        }
+        return false;
     }
 
     // Faces the target and fires: level at one on his level, diagonally or straight up at one
@@ -276,7 +351,7 @@ class StagePlayer {
             // the gun's muzzle he first steps back.
             if (std::abs(dx) < kPointBlank) {
                 k.fire = false;
-                (left ? k.right : k.left) = true;
+                walk(w, hero, left ? 1 : -1, k);
                 return;
             }
             if ((left ? -1 : 1) != hero.dir) (left ? k.left : k.right) = true;
@@ -285,7 +360,7 @@ class StagePlayer {
         }
         if (dy >= kLevel) {
             // Below him: walk toward it (off a ledge) or duck-fire at one just below.
-            if (std::abs(dx) > 24) (left ? k.left : k.right) = true;
+            if (std::abs(dx) > 24) walk(w, hero, left ? -1 : 1, k);
             k.down = std::abs(dx) <= 24;
             return;
         }
@@ -294,33 +369,44 @@ class StagePlayer {
             k.up = fire_;
             return;
         }
-        if (up < 28 && std::abs(dx) > up) {
-            // A little above: a jump brings his level shot to it.
+        if (up < kJumpShot && std::abs(dx) > up) {
+            // A little above: a jump brings his level shot to it, from near enough.
+            if (std::abs(dx) > kJumpShotReach) {
+                k.fire = false;
+                walk(w, hero, left ? -1 : 1, k);
+                return;
+            }
             if ((left ? -1 : 1) != hero.dir) (left ? k.left : k.right) = true;
             if (hero.body.mode == game::MODE_WALK) press_jump(8);
             return;
         }
-        const double off = std::abs(std::abs(dx) - up) / up;
-        if (off < kDiagSlack) {
+        // Higher: from the nearest floor spot where his upward or diagonal shot meets it
+        // with nothing in the way, he fires; else he walks there.
+        double sx = hero.x;
+        firing_spot(hero, cx, cy, sx);
+        if (std::abs(sx - hero.x) < (std::abs(sx - cx) < 1 ? kUnder : kDiagNear)) {
             k.up = true;
-            (left ? k.left : k.right) = fire_;
+            k.fire = fire_;
+            if (std::abs(sx - cx) >= 1) (left ? k.left : k.right) = fire_;
             return;
         }
-        // Nearer the diagonal: step back from one steeply above, close in on one far above.
         k.fire = false;
-        if (std::abs(dx) < up)
-            (left ? k.right : k.left) = true;
-        else
-            (left ? k.left : k.right) = true;
+        walk(w, hero, sx < hero.x ? -1 : 1, k);
     }
 
-    // A zapper that may light across his way: an emitter at his body's height (its beam
-    // runs to its end piece), or a swinging zapper whose beam reaches down to him (not one
-    // over a roof), with the stretch its beam can cover and whether it is lit.
+    // A step toward `dir`, unless a beam ahead keeps him.
+    void walk(rt::World& w, game::Player& hero, double dir, Keys& k) {
+        if (!beam_ahead(w, hero, dir, k)) (dir < 0 ? k.left : k.right) = true;
+    }
+
+    // A zapper that may light across his way: an emitter at his body's height (its beam runs
+    // from just right of it to its end piece), or a swinging zapper whose beam reaches down to him
+    // (not one over a roof). He has watched them: he knows each one's beat on the stage's clock and
+    // its swing.
     struct Gate {
-        rt::Handle id;
-        double x1, x2;
-        bool lit;
+        double x1, x2;  // the stretch its beam can cover
+        const std::array<bool, game::kPatternSteps>* beat;
+        const game::ZapperMove* swing;  // null for an emitter
     };
     std::vector<Gate> gates(rt::World& w, game::Player& hero) const {
         const double top = hero.y - kBody, bottom = hero.y;
@@ -328,66 +414,113 @@ class StagePlayer {
         for (rt::Instance* e : w.all(game::kZapperHR)) {
             if (e->y < top - 4 || e->y > bottom + 4) continue;
             auto* zh = static_cast<game::ZapperHoriz*>(e);
-            const rt::Instance* end = w.find(zh->partner);
-            out.push_back(
-                {e->id, e->x, end ? end->x + 16 : e->x + kEmitterSpan, w.exists(zh->myzap)});
+            const double from = e->x + game::kPartnerProbeDx;
+            const double len = zh->zapw > 0 ? zh->zapw * game::kZapSegment : kEmitterSpan;
+            out.push_back({from, from + len, &zh->zap, nullptr});
         }
         for (rt::Instance* z : w.all(game::kZapperMove)) {
             auto* zm = static_cast<game::ZapperMove*>(z);
             if (z->y > top) continue;
             bool roof = false;
             for (double y = z->y + game::kZapVBelowMove + 2; y < top && !roof; y += 4)
-                roof = wall_at(z->x + game::kZapVDx, y);
+                roof = wall_at(zm->cx + game::kZapVDx, y);
             if (roof) continue;
             const double rad = std::abs(zm->rad);
-            out.push_back({z->id, zm->cx - rad - 4, zm->cx + rad + 12, w.exists(zm->myzap)});
+            out.push_back({zm->cx - rad, zm->cx + rad + 2 * game::kZapVDx, &zm->zap, zm});
         }
         return out;
     }
 
-    // Whether a beam stands in his way ahead. A lit one he waits out (backing off from a
-    // swinging one coming at him); a dark one he runs through just after it went out, or
-    // once he is inside its stretch.
+    // Whether a swinging zapper's beam at `bx` ends on a solid over a head at `top`.
+    bool roofed(const game::ZapperMove& z, double bx, double top) const {
+        for (double y = z.y + game::kZapVBelowMove + 2; y < top; y += 4)
+            if (solid_at(bx, y)) return true;
+        return false;
+    }
+    // Whether `hx` lies in a shelter: inside the sweep of swinging zappers only, each of
+    // whose beams ends over his head wherever it could meet him there.
+    bool sheltered(const std::vector<const Gate*>& near, double hx, double top) const {
+        const double reach = kBodyHalf + kMargin;
+        bool in_sweep = false;
+        for (const Gate* g : near) {
+            if (hx < g->x1 - reach || hx > g->x2 + reach) continue;
+            if (!g->swing) return false;
+            in_sweep = true;
+            for (double x = hx - reach; x <= hx + reach; x += reach)
+                if (!roofed(*g->swing, x, top)) return false;
+        }
+        return in_sweep;
+    }
+
+    // The clock's step `t` frames from now.
+    int beat_in(int t) const {
+        const game::StageState& st = r_.gs.stage;
+        int step = static_cast<int>(st.obstacle_step);
+        const int next = static_cast<int>(st.obstacle_next);
+        const int every = std::max(1, static_cast<int>(st.obstacle_next_max));
+        if (t >= next) step += 1 + (t - next) / every;
+        return step % (static_cast<int>(st.obstacle_step_max) + 1);
+    }
+
+    // Whether a run from here at full speed toward `dir` meets no lit beam until he is past
+    // every gate he is in or about to enter (`stand`: standing still instead).
+    bool run_clear(const std::vector<Gate>& gs, game::Player& hero, double dir, bool stand) const {
+        const double reach = kBodyHalf + kMargin;
+        const double a = std::min(hero.x, hero.x + dir * kBeamAhead);
+        const double b = std::max(hero.x, hero.x + dir * kBeamAhead);
+        std::vector<const Gate*> near;
+        double past = hero.x;  // beyond this he is clear of them
+        for (const Gate& g : gs) {
+            if (b <= g.x1 - reach || a >= g.x2 + reach) continue;
+            near.push_back(&g);
+            past = dir > 0 ? std::max(past, g.x2 + reach) : std::min(past, g.x1 - reach);
+        }
+        const double top = hero.y - kBody;
+        for (int t = 0; t < kForesight; ++t) {
+            const double hx = hero.x + (stand ? 0 : dir * game::kPlayerRun * t);
+            if (!stand && (dir > 0 ? hx > past : hx < past)) return true;
+            if (!stand && t > 0 && sheltered(near, hx, top)) return true;
+            const int beat = beat_in(t + 1), was = beat_in(t);
+            for (const Gate* g : near) {
+                if (hx < g->x1 - reach || hx > g->x2 + reach) continue;
+                if (!(*g->beat)[static_cast<size_t>(beat)] && !(*g->beat)[static_cast<size_t>(was)])
+                    continue;
+                if (!g->swing) return false;
+                const double ang = g->swing->ang + g->swing->spd * (t + 1);
+                const double bx =
+                    g->swing->cx + g->swing->rad * std::cos(rt::degtorad(ang)) + game::kZapVDx;
+                if (std::abs(bx - hx) < reach && !roofed(*g->swing, bx, top)) return false;
+            }
+        }
+        return stand;
+    }
+
+    // Whether a beam keeps him where he is: before a gate he waits until a run through it
+    // meets no lit beam; caught inside one he runs on, or back, or stands, whichever is clear.
     bool beam_ahead(rt::World& w, game::Player& hero, double dir, Keys& k) {
-        const double far = hero.x + dir * kBeamAhead;
-        const double x1 = std::min(hero.x, far), x2 = std::max(hero.x, far);
-        bool wait = false;
-        for (const Gate& g : gates(w, hero)) {
-            if (g.lit) lit_at_[g.id] = frame_;
-            if (g.x2 < x1 || g.x1 > x2) continue;
-            const bool inside = hero.x > g.x1 && hero.x < g.x2;
-            if (g.lit) {
-                if (!inside) wait = true;
-                continue;
-            }
-            if (inside || frame_ < committed_) continue;
-            const int lit = lit_at_.count(g.id) ? lit_at_[g.id] : -100000;
-            if (frame_ - lit < kJustOff || dark_wait_ > kWaitBeam) {
-                committed_ = frame_ + kCommit;
-                continue;
-            }
-            wait = true;
+        const std::vector<Gate> gs = gates(w, hero);
+        const double a = std::min(hero.x, hero.x + dir * kBeamAhead);
+        const double b = std::max(hero.x, hero.x + dir * kBeamAhead);
+        bool near = false;
+        for (const Gate& g : gs)
+            if (b > g.x1 - kBodyHalf - kMargin && a < g.x2 + kBodyHalf + kMargin) near = true;
+        if (!near) return false;
+        if (run_clear(gs, hero, dir, false)) return false;
+        bool inside = false;
+        for (const Gate& g : gs)
+            if (hero.x > g.x1 - kBodyHalf - kMargin && hero.x < g.x2 + kBodyHalf + kMargin)
+                inside = true;
+        if (!inside) return true;  // waits at the gate
+        if (run_clear(gs, hero, -dir, false)) {
+            (dir < 0 ? k.right : k.left) = true;
+            return true;
         }
-        // A swinging beam coming at him: back.
-        const double top = hero.y - kBody, bottom = hero.y;
-        for (rt::Instance* z : w.all(game::kZapV)) {
-            if (!z->visible) continue;
-            const rt::Box b = w.bbox(*z);
-            const double mid = (b.x1 + b.x2) / 2;
-            const double was = beam_x_.count(z->id) ? beam_x_[z->id] : mid;
-            beam_x_[z->id] = mid;
-            if (b.y2 < top || b.y1 > bottom) continue;
-            const bool coming = (mid - was) * (hero.x - mid) > 0;
-            if (coming && std::abs(mid - hero.x) < kBackOff) {
-                (mid > hero.x ? k.left : k.right) = true;
-                wait = true;
-            }
-        }
-        dark_wait_ = wait ? dark_wait_ + 1 : 0;
-        return wait;
+        if (run_clear(gs, hero, dir, true)) return true;
+        return false;  // nothing is clear: on
     }
 
     void walk_on(rt::World& w, game::Player& hero, Keys& k) {
+        if (leg_ >= way_.size() && w.any(game::kEnemyParent)) turn_about();
         if (leg_ >= way_.size()) {
             hunt(w, hero, k);
             return;
@@ -398,7 +531,8 @@ class StagePlayer {
         if (std::abs(dx) <= near && hero.body.mode == game::MODE_WALK) {
             switch (s.move) {
                 case Move::kWalk:
-                    ++leg_;
+                case Move::kDrop:
+                    done(hero);
                     return;
                 case Move::kUp:
                 case Move::kDown:
@@ -413,14 +547,14 @@ class StagePlayer {
             if (std::abs(dx) < kOnPad) pad_touched_ = true;
             if (pad_touched_ && std::abs(dx) > kPadSent) {
                 pad_touched_ = false;
-                ++leg_;  // the pad sent him on
+                done(hero);  // the pad sent him on
                 return;
             }
         }
-        go_toward(w, hero, s.x, k);
+        go_toward(w, hero, s.x, k, s.move != Move::kDrop);
     }
 
-    void go_toward(rt::World& w, game::Player& hero, double x, Keys& k) {
+    void go_toward(rt::World& w, game::Player& hero, double x, Keys& k, bool jump_gaps = true) {
         const double dir = x < hero.x ? -1 : 1;
         if (beam_ahead(w, hero, dir, k)) {
             k.fire = false;
@@ -434,8 +568,12 @@ class StagePlayer {
         const bool wall = wall_at(fx, hero.y - 4) || wall_at(fx, hero.y - 12);
         const bool floor =
             solid_at(fx, hero.y + 1) || solid_at(fx, hero.y + 8) || solid_at(fx, hero.y + 24);
+        // A step of a stair just ahead (a platform's top a little above his feet): up onto it.
+        bool step_up = false;
+        for (double up = kStepUpLow; up <= kStepUpHigh; up += 4)
+            if (solid_at(fx, hero.y - up) && !solid_at(fx, hero.y - up - 4)) step_up = true;
         stuck_ = std::abs(hero.x - last_x_) < 0.01 ? stuck_ + 1 : 0;
-        if (wall || !floor || stuck_ >= kStuckJump) press_jump();
+        if (wall || step_up || (!floor && jump_gaps) || stuck_ >= kStuckJump) press_jump();
     }
 
     void climb(game::Player& hero, Keys& k) {
@@ -449,36 +587,96 @@ class StagePlayer {
         if (climb_seen_ && (!on_ladder || (climb_still_ > kClimbStill && at_foot))) {
             climb_still_ = 0;
             climbing_ = false;
-            ++leg_;
+            done(hero);
             return;
         }
         (s.move == Move::kDown ? k.down : k.up) = true;
         // Held to the ladder's line while not on it yet.
         if (!on_ladder && std::abs(s.x - hero.x) > kLadderNear)
             (s.x < hero.x ? k.left : k.right) = true;
-        if (!on_ladder && ++climb_wait_ > 60) {
+        if (!on_ladder && ++climb_wait_ > kGrabWait) {
+            // No ladder here: knocked down a level, he goes back to the ladder before.
             climb_wait_ = 0;
-            climbing_ = false;  // no grab: walk to the spot again
+            climbing_ = false;
+            for (size_t j = leg_; j-- > 0;)
+                if (way_[j].move == Move::kUp) {
+                    leg_ = j;
+                    break;
+                }
         }
     }
 
-    // The way's end with enemies left: toward the nearest one.
+    // A step of his way done: where it left him is where he turns back to on the way back.
+    void done(game::Player& hero) {
+        if (!backing_ && leg_ < end_x_.size()) end_x_[leg_] = hero.x;
+        ++leg_;
+    }
+
+    // At the end of his way with enemies left, he walks it back (down the ladders he climbed,
+    // up those he came down) as far as the last pad or drop, then on along it again.
+    void turn_about() {
+        if (backing_) {
+            backing_ = false;
+            way_ = route_;
+            leg_ = resume_;
+            return;
+        }
+        std::vector<Step> back;
+        size_t stop = 0;
+        for (size_t i = route_.size(); i-- > 0;) {
+            const Step& s = route_[i];
+            if (s.move == Move::kPad || s.move == Move::kDrop) {
+                stop = i + 1;
+                break;
+            }
+            if (s.move == Move::kUp) back.push_back({Move::kDown, s.x});
+            if (s.move == Move::kDown) back.push_back({Move::kUp, s.x});
+            double to = i == 0                      ? start_x_
+                        : std::isnan(end_x_[i - 1]) ? route_[i - 1].x
+                                                    : end_x_[i - 1];
+            // Short of the pad that brought him: on it he would be sent back.
+            if (i > 0 && route_[i - 1].move == Move::kPad) to += s.x > to ? kPadSent : -kPadSent;
+            back.push_back({Move::kWalk, to});
+        }
+        if (back.empty()) return;  // nothing to walk back: he hunts
+        backing_ = true;
+        resume_ = stop;
+        way_ = back;
+        leg_ = 0;
+    }
+
+    // The way's end with enemies left and no way back: toward the nearest one.
     void hunt(rt::World& w, game::Player& hero, Keys& k) {
-        rt::Instance* e = w.nearest(hero.x, hero.y, game::kEnemyParent);
+        rt::Instance* e = nullptr;
+        double best = 1e9;
+        for (rt::Instance* i : w.all(game::kEnemyParent)) {
+            const double d = std::abs(i->x - hero.x) + std::abs(i->y - hero.y) / 2;
+            if (d < best) {
+                best = d;
+                e = i;
+            }
+        }
         if (!e) return;
-        if (std::abs(e->x - hero.x) > 8) go_toward(w, hero, e->x, k);
+        if (std::abs(e->x - hero.x) > kUnder) go_toward(w, hero, e->x, k);
     }
 
     test::DevRoom& r_;
-    std::vector<Step> way_;
+    std::vector<Step> way_;      // the steps he follows now: his way, or the way back
+    std::vector<Step> route_;    // the stage's way
+    std::vector<double> end_x_;  // where each step of the way left him
+    size_t resume_ = 0;          // the step he goes on from after the way back
+    bool backing_ = false;
+    double start_x_ = -1;
     double lives_seen_;
     std::map<double, size_t> checkpoint_leg_;
-    std::map<rt::Handle, double> beam_x_;  // where each swinging beam was last seen
-    std::map<rt::Handle, int> lit_at_;     // the frame each zapper was last seen lit
     size_t leg_ = 0;
+    int sidestep_ = 0;
+    double sidestep_dir_ = 1;
     int frame_ = 0, stuck_ = 0, jump_left_ = 0, jump_rest_ = 0, ducking_ = 0;
-    int lit_seen_ = -1000, dark_wait_ = 0, climb_wait_ = 0, committed_ = -1, climb_still_ = 0;
+    int climb_wait_ = 0, climb_still_ = 0;
     double last_x_ = -1, last_y_ = -1;
+    double seen_x_ = 0, seen_y_ = 0;  // where he was last (for the trace)
+    double aim_x_ = 0, aim_y_ = 0;    // the enemy he fights now (for the trace)
     bool fire_ = false, was_alive_ = false, respawn_ = false, pad_touched_ = false,
          climbing_ = false, climb_seen_ = false;
 };
