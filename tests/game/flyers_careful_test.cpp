@@ -195,6 +195,37 @@ TEST_P(FlyersCarefulAtSkill, ClearsTheStationsInTurn) {
 INSTANTIATE_TEST_SUITE_P(EverySkill, FlyersCarefulAtSkill, ::testing::Values(0.0, 1.0, 2.0),
                          test::skill_name);
 
+// robot16 drifts about its box over the platform: a hero firing at it from either side of the
+// platform has it in view all the while, so every shot it sends him comes from the screen.
+TEST(FlyersCareful, Robot16StaysInTheViewOfAHeroAtEitherSideOfItsPlatform) {
+    constexpr double kFiringSpots[] = {1040, 1280};  // px: left and right of the platform
+    constexpr double kStationsBefore = 1080;
+    constexpr int kViewSettles = 300;  // frames the view takes to come to him
+    constexpr int kWatchFrames = 2300;
+    for (double skill : {0.0, 1.0, 2.0}) {
+        for (double spot : kFiringSpots) {
+            SCOPED_TRACE("skill " + std::to_string(int(skill)) + ", at " +
+                         std::to_string(int(spot)));
+            FlyersRoom r(skill);
+            rt::World& w = r.world();
+            r.game().step();
+            clear_behind(r, kStationsBefore);
+            rt::Instance* robot = w.first(game::kRobot16);
+            ASSERT_NE(robot, nullptr);
+            r.gs.sw.invincible = true;  // he holds his spot whatever reaches him
+            deliver(r, spot);
+            int out = 0;
+            for (int f = 0; f < kWatchFrames; ++f) {
+                if (game::Player* hero = game::find_player_on_foot(w)) hero->x = spot;
+                r.game().step();
+                const rt::Box b = w.bbox(*robot);
+                if (f >= kViewSettles && (b.x1 < w.view.x || b.x2 > w.view.x + w.view.w)) ++out;
+            }
+            EXPECT_EQ(out, 0) << "frames it was off the screen";
+        }
+    }
+}
+
 // A hero lost at robot16, the stations before it cleared, comes back at the checkpoint just
 // before it, not at the stage's start; standing there he is out of its sight and takes no hit.
 TEST(FlyersCareful, ALifeLostAtRobot16ComesBackCloseByAndOutOfItsSight) {

@@ -681,8 +681,19 @@ class CarefulPlayer {
         return false;
     }
 
+    // Whether the diagonal from a hero standing at `x` (feet at `y`) facing `dir` passes no
+    // wall or platform on its way up to the height `top`.
+    bool diagonal_clear(rt::World& w, double x, double y, double dir, double top) const {
+        const double step = kRayStep / std::sqrt(2.0);
+        for (double px = x + kDiagonalLine.forward * dir, py = y - kDiagonalLine.rise; py > top;
+             px += step * dir, py -= step)
+            if (w.position_meeting(px, py, game::kAllPlatWalls)) return false;
+        return true;
+    }
+
     // Where along the floor a line of fire reaches `e`: on either up-diagonal, or, when it is
-    // at the gun's height, anywhere facing it; the nearest such place on the hero's side.
+    // at the gun's height, anywhere facing it; the nearest such place on the hero's side,
+    // unless a wall or platform stands in that diagonal's way and not in the other's.
     double firing_place(rt::World& w, const game::Player& hero, const rt::Instance& e) const {
         const rt::Box b = w.bbox(e);
         const double ex = (b.x1 + b.x2) / 2, ey = (b.y1 + b.y2) / 2;
@@ -691,6 +702,9 @@ class CarefulPlayer {
         if (rise < kKeepOff / 2) return hero.x;  // low enough for the level shot
         const double near = ex + side * (rise + kDiagonalLine.forward);
         const double far = ex - side * (rise + kDiagonalLine.forward);
+        const bool near_clear = diagonal_clear(w, near, hero.y, -side, ey);
+        const bool far_clear = diagonal_clear(w, far, hero.y, side, ey);
+        if (near_clear != far_clear) return near_clear ? near : far;
         return std::abs(near - hero.x) <= std::abs(far - hero.x) + kKeepOff ? near : far;
     }
 
