@@ -202,6 +202,22 @@ std::vector<StageRoom> make_rows() {
              {"robot2", "canfiremax = 26\nbulletspeed = 2", 2},
              {"robot3", "canfiremax = 20\nbulletspeed = 1.2", 2},
          }},
+        // Mission 2's sixth stage: flyers over the loading yard, two shuttling blocks between
+        // kerbs, the point shooter's lane, the gantry's wide flyers, the pump hall.
+        {"rm2_5.tmj",
+         24,
+         2,
+         6,
+         {
+             {"shooter_point", "type = 1\nbulletspeed = 2", 1},
+             {"robot1", box(32, 32, 8, 10), 3},
+             {"robot2", box(32, 32, 8, 10), 2},
+             {"robot4", box(32, 32, 8, 10), 2},
+             {"robot1", box(40, 40, 16, 20), 1},
+             {"robot2", box(40, 40, 16, 20), 1},
+             {"robot1", box(40, 40, 16, 40), 1},
+             {"leftright1", "dir = -1", 2},
+         }},
         // The test rooms.
         {"rm_test.tmj",
          210,
