@@ -26,6 +26,7 @@
 #include "game/player/humanoid.hpp"
 #include "game/player/player.hpp"
 #include "game/player/player_target.hpp"
+#include "game/stage/teleports.hpp"
 #include "game/stage/zappers.hpp"
 #include "runtime/world.hpp"
 #include "support/dev_room.hpp"
@@ -82,6 +83,25 @@ const std::vector<Stage>& stages() {
           {Move::kUp, 944},
           {Move::kDrop, 1128},
           {Move::kWalk, 3560}}},
+        {"rm1_5",
+         {{Move::kPad, 2216},
+          {Move::kWalk, 2420},
+          {Move::kUp, 2432},
+          {Move::kWalk, 2512},
+          {Move::kUp, 2512},
+          {Move::kWalk, 3150},
+          {Move::kPad, 3168},
+          {Move::kWalk, 3320}}},
+        {"rm1_6",
+         {{Move::kWalk, 420},
+          {Move::kWalk, 392},  // back to the pit's edge: the troll woke as he rode over
+          {Move::kWalk, 1830},
+          {Move::kUp, 1840},
+          {Move::kWalk, 2144},
+          {Move::kUp, 2144},
+          {Move::kWalk, 2150},
+          {Move::kDown, 2144},
+          {Move::kWalk, 3580}}},
     };
     return all;
 }
@@ -175,8 +195,13 @@ class StagePlayer {
     static constexpr int kStuckJump = 4;        // frames without moving before he jumps
     static constexpr double kOnPad = 40, kPadSent = 80;        // px from a pad: on it, sent on
     static constexpr double kStepUpLow = 8, kStepUpHigh = 20;  // px: a ledge he jumps onto
-    static constexpr int kGrabWait = 60;   // frames pressing at a ladder's foot: none there
-    static constexpr int kClimbStill = 4;  // frames on a ladder without moving: its end
+    static constexpr double kClimbed = 8;                      // px up a ladder: he has climbed it
+    static constexpr int kPinnedFrames = 180;     // frames over which he must have got on
+    static constexpr double kPinnedMove = 8;      // px: less than this is getting nowhere
+    static constexpr double kLadderSearch = 400;  // px: the ladder out he looks for
+    static constexpr int kLockFrames = 90;        // frames he keeps to the enemy he chose
+    static constexpr int kGrabWait = 60;          // frames pressing at a ladder's foot: none there
+    static constexpr int kClimbStill = 4;         // frames on a ladder without moving: its end
 
     bool can_jump() const { return jump_left_ <= 0 && jump_rest_ <= 0; }
     void press_jump(int held = kHeldJump) {
@@ -293,7 +318,18 @@ class StagePlayer {
             last_x_ = hero.x;
             return;
         }
-        if (rt::Instance* t = target(w, hero)) {
+        // He keeps to the enemy he chose a while, so that he gets to the spot he fires from
+        // even where a step or a platform hides it on the way.
+        rt::Instance* t = w.find(locked_);
+        if (!t || frame_ >= locked_until_ || std::abs(t->x - hero.x) > kSeeX) {
+            t = target(w, hero);
+            locked_ = t ? t->id : rt::kNoone;
+            locked_until_ = frame_ + kLockFrames;
+        }
+        if (t) {
+            // Fighting is no getting nowhere: the walk's watch starts again.
+            pinned_check_ = frame_ + kPinnedFrames;
+            pinned_x_ = hero.x;
             aim_x_ = t->x;
             aim_y_ = t->y;
             aim(w, hero, *t, k);
@@ -391,7 +427,7 @@ class StagePlayer {
             return;
         }
         k.fire = false;
-        walk(w, hero, sx < hero.x ? -1 : 1, k);
+        go_toward(w, hero, sx, k);
     }
 
     // A step toward `dir`, unless a beam ahead keeps him.
@@ -519,7 +555,61 @@ class StagePlayer {
         return false;  // nothing is clear: on
     }
 
+    // The foot of the ladder at `x` that reaches `y`: the bottom of its lowest section.
+    double ladder_foot(double x, double y) const {
+        rt::World& w = r_.world();
+        double foot = y;
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (rt::Instance* l : w.all(game::kLadderPiece)) {
+                const rt::Box b = w.bbox(*l);
+                if (x < b.x1 - kLadderNear || x > b.x2 + kLadderNear) continue;
+                if (b.y1 <= foot + 1 && b.y2 > foot + 1) {
+                    foot = b.y2;
+                    grew = true;
+                }
+            }
+        }
+        return foot;
+    }
+
+    // Walking and getting nowhere for a while (down in a pit): out by the nearest ladder
+    // whose foot is where he stands.
+    void check_pinned(rt::World& w, game::Player& hero) {
+        if (frame_ < pinned_check_) return;
+        pinned_check_ = frame_ + kPinnedFrames;
+        const bool pinned = std::abs(hero.x - pinned_x_) < kPinnedMove;
+        pinned_x_ = hero.x;
+        if (!pinned || detour_) return;
+        // Knocked down from a ladder's level: back to the ladder before, if there is one.
+        for (size_t j = std::min(leg_, way_.size()); j-- > 0 && !backing_;)
+            if (way_[j].move == Move::kUp) {
+                leg_ = j;
+                return;
+            }
+        double best = kLadderSearch;
+        for (rt::Instance* l : w.all(game::kLadder)) {
+            const rt::Box b = w.bbox(*l);
+            if (b.y1 > hero.y - 1 || b.y2 < hero.y - 1) continue;
+            if (std::abs(l->x - hero.x) < best) {
+                best = std::abs(l->x - hero.x);
+                detour_x_ = l->x;
+                detour_ = true;
+            }
+        }
+    }
+
     void walk_on(rt::World& w, game::Player& hero, Keys& k) {
+        check_pinned(w, hero);
+        if (detour_) {
+            if (std::abs(hero.x - detour_x_) <= kLadderNear && hero.body.mode == game::MODE_WALK) {
+                climbing_ = true;
+                climb_seen_ = false;
+            } else {
+                go_toward(w, hero, detour_x_, k);
+            }
+            return;
+        }
         if (leg_ >= way_.size() && w.any(game::kEnemyParent)) turn_about();
         if (leg_ >= way_.size()) {
             hunt(w, hero, k);
@@ -577,18 +667,44 @@ class StagePlayer {
     }
 
     void climb(game::Player& hero, Keys& k) {
-        const Step& s = way_[std::min(leg_, way_.size() - 1)];
+        const Step s = detour_ ? Step{Move::kUp, detour_x_} : way_[std::min(leg_, way_.size() - 1)];
         const bool on_ladder = hero.body.mode == game::MODE_CLIMB;
+        // Down, he is done at the ladder's foot (held down further, he would drop through a
+        // platform it stands on); up, once he has climbed and stepped off or stands still.
+        if (!climb_seen_) {
+            climb_from_ = hero.y;
+            ladder_foot_ = ladder_foot(s.x, hero.y);
+        }
         if (on_ladder) climb_seen_ = true;
         // Off the ladder at its end, or standing at its foot with nowhere further to climb.
         climb_still_ = on_ladder && std::abs(hero.y - last_y_) < 0.01 ? climb_still_ + 1 : 0;
         last_y_ = hero.y;
         const bool at_foot = solid_at(hero.x, hero.y + 1);
-        if (climb_seen_ && (!on_ladder || (climb_still_ > kClimbStill && at_foot))) {
+        const bool end = s.move == Move::kDown ? at_foot && hero.y >= ladder_foot_ - 1
+                                               : hero.y < climb_from_ - kClimbed;
+        if (climb_seen_ && !on_ladder && !end) climb_seen_ = false;  // knocked off: again
+        if (climb_seen_ && (!on_ladder || climb_still_ > kClimbStill) && end) {
             climb_still_ = 0;
             climbing_ = false;
-            done(hero);
+            if (detour_)
+                detour_ = false;
+            else
+                done(hero);
             return;
+        }
+        // On the ladder he stops to fire level at one beside him.
+        if (on_ladder) {
+            if (rt::Instance* t = target(r_.world(), hero)) {
+                const rt::Box b = r_.world().bbox(*t);
+                const double dy = (b.y1 + b.y2) / 2 - (hero.y - kGunHeight);
+                if (std::abs(dy) < kLevel) {
+                    if (((b.x1 + b.x2) / 2 < hero.x ? -1 : 1) != hero.dir)
+                        ((b.x1 + b.x2) / 2 < hero.x ? k.left : k.right) = true;
+                    k.fire = fire_;
+                    climb_still_ = 0;  // held still by his firing, not at the ladder's end
+                    return;
+                }
+            }
         }
         (s.move == Move::kDown ? k.down : k.up) = true;
         // Held to the ladder's line while not on it yet.
@@ -598,6 +714,10 @@ class StagePlayer {
             // No ladder here: knocked down a level, he goes back to the ladder before.
             climb_wait_ = 0;
             climbing_ = false;
+            if (detour_) {
+                detour_ = false;
+                return;
+            }
             for (size_t j = leg_; j-- > 0;)
                 if (way_[j].move == Move::kUp) {
                     leg_ = j;
@@ -625,17 +745,26 @@ class StagePlayer {
         size_t stop = 0;
         for (size_t i = route_.size(); i-- > 0;) {
             const Step& s = route_[i];
-            if (s.move == Move::kPad || s.move == Move::kDrop) {
+            if (s.move == Move::kDrop || (s.move == Move::kPad && !two_way(i))) {
                 stop = i + 1;
                 break;
+            }
+            if (s.move == Move::kPad) {
+                // Back onto the pad he arrived at, which sends him back to this one.
+                back.push_back({Move::kPad, end_x_[i]});
+                if (i == 0) break;
+                back.push_back({Move::kWalk, s.x + (end_x_[i - 1] > s.x ? kPadSent : -kPadSent)});
+                continue;
             }
             if (s.move == Move::kUp) back.push_back({Move::kDown, s.x});
             if (s.move == Move::kDown) back.push_back({Move::kUp, s.x});
             double to = i == 0                      ? start_x_
                         : std::isnan(end_x_[i - 1]) ? route_[i - 1].x
                                                     : end_x_[i - 1];
-            // Short of the pad that brought him: on it he would be sent back.
-            if (i > 0 && route_[i - 1].move == Move::kPad) to += s.x > to ? kPadSent : -kPadSent;
+            // Short of the pad that brought him (on it he would be sent back), unless he
+            // goes back through it.
+            if (i > 0 && route_[i - 1].move == Move::kPad && !two_way(i - 1))
+                to += s.x > to ? kPadSent : -kPadSent;
             back.push_back({Move::kWalk, to});
         }
         if (back.empty()) return;  // nothing to walk back: he hunts
@@ -643,6 +772,16 @@ class StagePlayer {
         resume_ = stop;
         way_ = back;
         leg_ = 0;
+    }
+
+    // Whether the pad of step `i` can be taken back: he arrived on one that may be entered.
+    bool two_way(size_t i) const {
+        if (std::isnan(end_x_[i])) return false;
+        rt::World& w = r_.world();
+        for (rt::Instance* p : w.all(game::kTeleportBase))
+            if (std::abs(p->x - end_x_[i]) < kOnPad)
+                return static_cast<game::TeleportPad*>(p)->noentry == 0;
+        return false;
     }
 
     // The way's end with enemies left and no way back: toward the nearest one.
@@ -670,6 +809,12 @@ class StagePlayer {
     double lives_seen_;
     std::map<double, size_t> checkpoint_leg_;
     size_t leg_ = 0;
+    double climb_from_ = 0, ladder_foot_ = 0;  // his height where he took the ladder
+    bool detour_ = false;                      // out of a pit by a ladder off his way
+    double detour_x_ = 0, pinned_x_ = -1000;
+    int pinned_check_ = 0;
+    rt::Handle locked_ = rt::kNoone;  // the enemy he fights
+    int locked_until_ = 0;
     int sidestep_ = 0;
     double sidestep_dir_ = 1;
     int frame_ = 0, stuck_ = 0, jump_left_ = 0, jump_rest_ = 0, ducking_ = 0;
