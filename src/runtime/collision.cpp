@@ -73,7 +73,7 @@ void World::grid_reset() {
     grid_.kinds.assign(grid_.cells.size(), {});
     for (Instance* i : order_) {
         i->cache_.cx1 = -1;
-        i->cache_.far_slots.clear();
+        i->cache_.clear_far_slots();
         i->key_.mask = -2;  // forces a fresh box
         sync(*i);
     }
@@ -106,7 +106,7 @@ void World::grid_remove(Instance& inst) const {
             if (entries.empty()) recount_kinds(cell);
         }
     c.cx1 = -1;
-    c.far_slots.clear();
+    c.clear_far_slots();
 }
 
 void World::resync(Instance& inst) const {
@@ -119,14 +119,14 @@ void World::resync(Instance& inst) const {
     k.mask = inst.mask_index;
     k.sprite = inst.sprite_index;
     auto& c = inst.cache_;
-    c.box = bbox(inst);
-    inst.box_out_ = outside_room(c.box, inst.x, inst.y, grid_.room_w, grid_.room_h);
+    const Box box = bbox(inst);
+    inst.box_out_ = outside_room(box, inst.x, inst.y, grid_.room_w, grid_.room_h);
     int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
-    if (!c.box.empty() && !grid_.cells.empty()) {
-        x0 = cell_of(c.box.x1, grid_.cols);
-        x1 = cell_of(c.box.x2, grid_.cols);
-        y0 = cell_of(c.box.y1, grid_.rows);
-        y1 = cell_of(c.box.y2, grid_.rows);
+    if (!box.empty() && !grid_.cells.empty()) {
+        x0 = cell_of(box.x1, grid_.cols);
+        x1 = cell_of(box.x2, grid_.cols);
+        y0 = cell_of(box.y1, grid_.rows);
+        y1 = cell_of(box.y2, grid_.rows);
     }
     if (x0 == c.cx0 && x1 == c.cx1 && y0 == c.cy0 && y1 == c.cy1) {
         // Same cells: refresh the copies of the box.
@@ -136,7 +136,7 @@ void World::resync(Instance& inst) const {
                 const Instance::GridSlot s = c.slot(n++);
                 GridEntry& e = grid_.cells[static_cast<size_t>(cy) * grid_.cols + cx][s.bucket]
                                    .entries[s.entry];
-                e.box = c.box;
+                e.box = box;
                 if (n == 1) c.first_entry = reinterpret_cast<uintptr_t>(&e);
             }
         return;
@@ -166,10 +166,19 @@ void World::resync(Instance& inst) const {
             bucket.slot = kinds_.slot(inst.kind);
             c.add_slot(n++, Instance::GridSlot{static_cast<uint32_t>(b),
                                                static_cast<uint32_t>(bucket.entries.size())});
-            bucket.entries.push_back(GridEntry{c.box, &inst});
+            bucket.entries.push_back(GridEntry{box, &inst});
             if (n == 1) c.first_entry = reinterpret_cast<uintptr_t>(&bucket.entries.back());
             if (bucket.entries.size() == 1) recount_kinds(at);
         }
+}
+
+Box World::cached_box(Instance& inst) const {
+    const auto& c = inst.cache_;
+    if (c.cx1 < c.cx0) return Box{};
+    const Instance::GridSlot s = c.near_slots[0];
+    return grid_.cells[static_cast<size_t>(c.cy0) * grid_.cols + c.cx0][s.bucket]
+        .entries[s.entry]
+        .box;
 }
 
 void World::recount_kinds(size_t cell) const {

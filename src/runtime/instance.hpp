@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,10 +60,17 @@ class alignas(64) Instance {
     bool active() const { return active_; }
     const std::string& layer() const { return layer_; }
 
-    // The fields that every phase and the box check after every event read come first, so
-    // they share the instance's first two cache lines: the position and what the mask box is
-    // made from, the kind and the runtime's flags, then the box's cache key, the creation
-    // order and the query stamp. Everything else follows.
+    // The fields are laid out by what reads them, one cache line after another:
+    //   line 0: the position and what the mask box is made from, the kind, the runtime's flags;
+    //   line 1: the box's cache key, the creation order and the query stamp (the box check
+    //           after every event reads lines 0 and 1);
+    //   line 2: the world, the previous position, speeds, gravity and friction (the frame's
+    //           start, the built-in motion and nearly every step);
+    //   line 3: direction, alarms, animation, blend and visibility, the handle;
+    //   line 4: alpha, depth, the start position and the layer;
+    //   line 5: the box's cells and grid places (the box check, when the box changed).
+    // A kind's own fields follow; a kind stepped in crowds keeps what its step reads every
+    // frame first (see World::fetch_kind_fields).
 
     // --- Position and motion ---------------------------------------------------------------
     double x = 0, y = 0;
@@ -98,11 +106,9 @@ class alignas(64) Instance {
                key_.angle == image_angle && key_.mask == mask_index && key_.sprite == sprite_index;
     }
 
-  public:
-    Handle id = kNoone;
+    World* world_ = nullptr;
 
-    // Then what the frame's start and the built-in motion read, then the alarms and the
-    // animation.
+  public:
     double xprevious = 0, yprevious = 0;  // position at the start of the frame
 
     // Speed and direction are coupled with the horizontal and vertical speeds: setting one
@@ -137,6 +143,7 @@ class alignas(64) Instance {
     double image_speed = 1;  // frames advanced per frame; negative plays backwards
     Rgb image_blend = kWhite;
     bool visible = true;
+    Handle id = kNoone;
     double image_alpha = 1;
     double depth = 0;  // greater depths are drawn first
 
@@ -151,32 +158,38 @@ class alignas(64) Instance {
     struct GridSlot {
         uint32_t bucket = 0, entry = 0;
     };
-    World* world_ = nullptr;
     std::string layer_;
-    // The world's cached mask box (made from `key_`) and its places in the grid: the box, the
-    // cells, the first entry's address and its place share one cache line.
+    // The cells the world's cached mask box (made from `key_`) covers and its places in the
+    // grid, in one cache line. The box itself is kept only in the grid's copies: each covered
+    // cell holds it, and a box with no cells is empty.
     struct alignas(64) BoxCache {
-        Box box;
         int cx0 = 0, cy0 = 0, cx1 = -1, cy1 = -1;  // grid cells covered; none while cx1 < cx0
         // Where the entry in the first cell lay when the box was last written: only ever
         // fetched ahead (the grid may have moved it since), never read through.
         uintptr_t first_entry = 0;
         // Where its entry sits in each covered cell, row by row from (cx0, cy0): the first
-        // few in place (most instances cover no more), the rest of a wide one's beyond.
+        // few in place (most instances cover no more), the rest of a wide one's beyond, made
+        // only for such a one.
         static constexpr size_t kNearSlots = 3;
         std::array<GridSlot, kNearSlots> near_slots;
-        std::vector<GridSlot> far_slots;
+        std::unique_ptr<std::vector<GridSlot>> far_slots;
         GridSlot& slot(size_t n) {
-            return n < kNearSlots ? near_slots[n] : far_slots[n - kNearSlots];
+            return n < kNearSlots ? near_slots[n] : (*far_slots)[n - kNearSlots];
         }
         void add_slot(size_t n, GridSlot s) {
-            if (n < kNearSlots)
+            if (n < kNearSlots) {
                 near_slots[n] = s;
-            else
-                far_slots.push_back(s);
+                return;
+            }
+            if (!far_slots) far_slots = std::make_unique<std::vector<GridSlot>>();
+            far_slots->push_back(s);
+        }
+        void clear_far_slots() {
+            if (far_slots) far_slots->clear();
         }
         bool exposed = false;  // handed out in the current event
     } cache_;
+    static_assert(sizeof(BoxCache) == 64);
 };
 
 // Handy maths in the game's units (degrees counterclockwise, y downwards).

@@ -358,13 +358,36 @@ void World::outside(Instance& i) {
     // The box check kept the answer for the room the grid was made for.
     const bool out = room_width == grid_.room_w && room_height == grid_.room_h
                          ? i.box_out_
-                         : outside_room(i.cache_.box, i.x, i.y, room_width, room_height);
+                         : outside_room(cached_box(i), i.x, i.y, room_width, room_height);
     if (out && !i.outside_) {
         i.outside_ = true;
         i.on_outside_room();
         if (!i.destroyed_) sync(i);
     } else if (!out) {
         i.outside_ = false;
+    }
+}
+
+void World::alarms() {
+    flush_exposed();
+    const std::vector<Instance*> snapshot = order_;
+    const size_t count = snapshot.size();
+    for (size_t n = 0; n < count; ++n) {
+        if (n + kPhaseFetchAhead < count) fetch(&snapshot[n + kPhaseFetchAhead]->alarm);
+        Instance& i = *snapshot[n];
+        // Most instances have no alarm running: they are passed on their alarms alone.
+        bool running = false;
+        for (int a = 0; a < kAlarmCount; ++a) running |= i.alarm[a] > 0;
+        if (!running || i.destroyed_ || !i.active_) continue;
+        for (int a = 0; a < kAlarmCount; ++a) {
+            if (i.alarm[a] > 0 && --i.alarm[a] == 0) {
+                i.alarm[a] = -1;
+                i.on_alarm(a);
+                if (i.destroyed() || !i.active()) break;
+                sync(i);
+            }
+        }
+        if (!exposed_.empty()) flush_exposed();
     }
 }
 
@@ -382,22 +405,7 @@ void World::frame(bool with_draw) {
     for (const PadEvent& e : input_->take_pad_events())
         run_phase([&](Instance& i) { i.on_system_event(e); });
     run_phase([](Instance& i) { i.on_begin_step(); });
-    run_phase(
-        [this](Instance& i) {
-            for (int a = 0; a < kAlarmCount; ++a) {
-                if (i.alarm[a] > 0 && --i.alarm[a] == 0) {
-                    i.alarm[a] = -1;
-                    i.on_alarm(a);
-                    if (i.destroyed() || !i.active()) return;
-                    sync(i);
-                }
-            }
-        },
-        false,
-        [](const Instance* i) {
-            fetch(&i->x);
-            fetch(&i->alarm);
-        });
+    alarms();
     for (int key = 1; key < vk::kCount; ++key)
         if (input_->key_pressed(key)) run_phase([key](Instance& i) { i.on_key_press(key); });
     run_phase([](Instance& i) { i.on_step(); }, true,

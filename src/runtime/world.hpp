@@ -273,6 +273,9 @@ class World {
     void run_phase(Fn&& fn, bool sync_after = true) {
         run_phase(std::forward<Fn>(fn), sync_after, [](const Instance* i) { fetch_for_event(i); });
     }
+    // The alarm phase: like run_phase, but an instance with no alarm running is passed
+    // without reading more of it than its alarms.
+    void alarms();
     void motion(Instance& inst);
     // The built-in motion of every active instance, each box following its instance at once
     // (no event runs and nothing is asked from the motion to the collision phase, so this is
@@ -314,6 +317,9 @@ class World {
         if (!inst.box_current()) resync(inst);
     }
     void resync(Instance& inst) const;
+    // The box the last box check made: the copy in its first cell, or an empty box when it
+    // covers none.
+    Box cached_box(Instance& inst) const;
     void grid_remove(Instance& inst) const;
     void expose(Instance* inst) const;
     // Sorts a query's result by creation and hands its instances out.
