@@ -128,19 +128,21 @@ TEST(DevMachinesCareful, TheMoverWokenAtTheHoverTanksStaysInViewAndIsCleared) {
             rt::World& w = r.world();
             for (rt::Instance* i : w.all(game::kEnemyParent))
                 if (i->xstart < kTanksStation) w.destroy(i);
-            rt::Instance* mover = w.first(game::kMover);
-            ASSERT_NE(mover, nullptr);
+            ASSERT_NE(w.first(game::kMover), nullptr);
+            const rt::Handle mover = w.first(game::kMover)->id;
             r.gs.sw.invincible = true;  // the tanks' shots do not drive him off his spot
             bool woken = false;
             int above = 0;
-            for (int f = 0; f < kRoamFrames && w.find(mover->id); ++f) {
+            for (int f = 0; f < kRoamFrames; ++f) {
                 if (game::Player* hero = game::find_player_on_foot(w)) {
                     hero->x = spot;
                     hero->y = kFloorTop;
                 }
                 r.game().step();
-                woken = woken || game::as_enemy(mover)->alert > 0;
-                if (woken && w.find(mover->id) && mover->y < w.view.y) ++above;
+                rt::Instance* m = w.find(mover);
+                if (!m) break;
+                woken = woken || game::as_enemy(m)->alert > 0;
+                if (woken && m->y < w.view.y) ++above;
             }
             EXPECT_TRUE(woken);
             EXPECT_EQ(above, 0) << "frames it roamed above the view";

@@ -22,21 +22,21 @@ const char* const kRooms[] = {"rm_dev_creatures", "rm_dev_machines", "rm_dev_fly
 
 class HealthPacks : public ::testing::TestWithParam<double> {};
 
-// Whether the hero, set down `side` of the pack (-1 left, 1 right) and walking toward it,
-// picks it up.
-bool walks_over(test::DevRoom& r, rt::Instance& pack, double side) {
+// Whether the hero, set down `side` of the pack at (x, y) (-1 left, 1 right) and walking toward
+// it, picks it up.
+bool walks_over(test::DevRoom& r, rt::Handle pack, double x, double y, double side) {
     rt::World& w = r.world();
     game::Player* hero = game::find_player_on_foot(w);
     if (!hero) return false;
-    hero->x = pack.x + side * kRunUp;
-    hero->y = pack.y;
+    hero->x = x + side * kRunUp;
+    hero->y = y;
     hero->hits = kHurt;
     const game::Options& o = r.gs.opt;
     test::set_key(r.game(), side < 0 ? o.opt_key_right : o.opt_key_left, true);
-    for (int f = 0; f < kWalkFrames && w.find(pack.id); ++f) r.game().step();
+    for (int f = 0; f < kWalkFrames && w.find(pack); ++f) r.game().step();
     test::set_key(r.game(), o.opt_key_right, false);
     test::set_key(r.game(), o.opt_key_left, false);
-    return !w.find(pack.id);
+    return !w.find(pack);
 }
 
 TEST_P(HealthPacks, AreWalkedOverAndPickedUp) {
@@ -52,7 +52,7 @@ TEST_P(HealthPacks, AreWalkedOverAndPickedUp) {
             rt::Instance* pack = w.find(h);
             ASSERT_NE(pack, nullptr);
             const double x = pack->x, y = pack->y;
-            EXPECT_TRUE(walks_over(r, *pack, -1) || walks_over(r, *pack, 1))
+            EXPECT_TRUE(walks_over(r, h, x, y, -1) || walks_over(r, h, x, y, 1))
                 << "the pack at " << x << ", " << y;
         }
     }

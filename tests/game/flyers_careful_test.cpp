@@ -210,15 +210,17 @@ TEST(FlyersCareful, Robot16StaysInTheViewOfAHeroAtEitherSideOfItsPlatform) {
             rt::World& w = r.world();
             r.game().step();
             clear_behind(r, kStationsBefore);
-            rt::Instance* robot = w.first(game::kRobot16);
-            ASSERT_NE(robot, nullptr);
+            ASSERT_NE(w.first(game::kRobot16), nullptr);
+            const rt::Handle robot = w.first(game::kRobot16)->id;
             r.gs.sw.invincible = true;  // he holds his spot whatever reaches him
             deliver(r, spot);
             int out = 0;
             for (int f = 0; f < kWatchFrames; ++f) {
                 if (game::Player* hero = game::find_player_on_foot(w)) hero->x = spot;
                 r.game().step();
-                const rt::Box b = w.bbox(*robot);
+                rt::Instance* i = w.find(robot);
+                ASSERT_NE(i, nullptr);
+                const rt::Box b = w.bbox(*i);
                 if (f >= kViewSettles && (b.x1 < w.view.x || b.x2 > w.view.x + w.view.w)) ++out;
             }
             EXPECT_EQ(out, 0) << "frames it was off the screen";
