@@ -187,7 +187,7 @@ std::vector<StageRoom> make_rows() {
          }},
         // Mission 2, the fourth stage, whose instances carry no settings: point shooters in
         // galleries, a climb under fixed guns and dripping fireballs, a ride under a cannon, a
-        // wall gun and a pad over the refinery's wall, red soldiers.
+        // pad over the refinery's wall, red soldiers.
         {"rm2_3.tmj", 22, 2, 4, {}},
         // Mission 2's fifth stage: flying guns over the pump yards, a generator's hall, snipers
         // and slow gunners over the tank roofs, the last hall's bigger generator.
