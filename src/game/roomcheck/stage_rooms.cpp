@@ -30,6 +30,11 @@ std::string red_generator(int l, int r, int soldiers) {
            "\nsoldiers = " + std::to_string(soldiers) + "\nsoldier_type = 187\nsoldier_spr = 76";
 }
 
+// A point shooter's level shots every 30 frames, the first after `first` frames.
+std::string point_phase(int first) {
+    return "type = 1\nbulletspeed = 2\ncanfiremax = 30\ncanfire = " + std::to_string(first);
+}
+
 std::vector<StageRoom> make_rows() {
     return {
         // The first stage: running, jumping, climbing, ducking and shooting, then a trigger
@@ -217,6 +222,20 @@ std::vector<StageRoom> make_rows() {
              {"robot2", box(40, 40, 16, 20), 1},
              {"robot1", box(40, 40, 16, 40), 1},
              {"leftright1", "dir = -1", 2},
+         }},
+        // Mission 2's eighth stage, its hardest on foot: point shooters firing in three phases
+        // over the upper deck, the roof and the final hall, and across two drops.
+        {"rm2_6.tmj",
+         25,
+         2,
+         8,
+         {
+             {"shooter_point", point_phase(0), 6},
+             {"shooter_point", point_phase(10), 5},
+             {"shooter_point", point_phase(20), 5},
+             {"robot1", box(16, 16, 16, 16), 2},
+             {"robot2", box(16, 16, 16, 16), 2},
+             {"robot3", box(16, 16, 16, 16), 1},
          }},
         // The test rooms.
         {"rm_test.tmj",
