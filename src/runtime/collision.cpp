@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 #include "runtime/world.hpp"
 
@@ -100,7 +101,9 @@ void World::grid_remove(Instance& inst) const {
                 GridEntry& moved = entries[s.entry];
                 moved = entries.back();
                 auto& mc = moved.inst->cache_;
-                mc.slot(slot_of(mc.cx0, mc.cy0, mc.cx1, cx, cy)).entry = s.entry;
+                const size_t at = slot_of(mc.cx0, mc.cy0, mc.cx1, cx, cy);
+                mc.slot(at).entry = s.entry;
+                if (at == 0) mc.first_entry = reinterpret_cast<uintptr_t>(&moved);
             }
             entries.pop_back();
             if (entries.empty()) recount_kinds(cell);
@@ -110,6 +113,9 @@ void World::grid_remove(Instance& inst) const {
 }
 
 void World::resync(Instance& inst) const {
+    // A cell's buckets move whole when the cell gains one, their entries staying where they
+    // lie (so the first copy's address stays right).
+    static_assert(std::is_nothrow_move_constructible_v<GridBucket>);
     auto& k = inst.key_;
     k.x = inst.x;
     k.y = inst.y;
@@ -129,15 +135,17 @@ void World::resync(Instance& inst) const {
         y1 = cell_of(box.y2, grid_.rows);
     }
     if (x0 == c.cx0 && x1 == c.cx1 && y0 == c.cy0 && y1 == c.cy1) {
-        // Same cells: refresh the copies of the box.
+        // Same cells: refresh the copies of the box, the first one where it is known to lie.
+        if (x1 < x0) return;
+        reinterpret_cast<GridEntry*>(c.first_entry)->box = box;
         size_t n = 0;
         for (int cy = y0; cy <= y1; ++cy)
             for (int cx = x0; cx <= x1; ++cx) {
                 const Instance::GridSlot s = c.slot(n++);
-                GridEntry& e = grid_.cells[static_cast<size_t>(cy) * grid_.cols + cx][s.bucket]
-                                   .entries[s.entry];
-                e.box = box;
-                if (n == 1) c.first_entry = reinterpret_cast<uintptr_t>(&e);
+                if (n == 1) continue;
+                grid_.cells[static_cast<size_t>(cy) * grid_.cols + cx][s.bucket]
+                    .entries[s.entry]
+                    .box = box;
             }
         return;
     }
@@ -166,8 +174,18 @@ void World::resync(Instance& inst) const {
             bucket.slot = kinds_.slot(inst.kind);
             c.add_slot(n++, Instance::GridSlot{static_cast<uint32_t>(b),
                                                static_cast<uint32_t>(bucket.entries.size())});
+            const GridEntry* before = bucket.entries.data();
             bucket.entries.push_back(GridEntry{box, &inst});
             if (n == 1) c.first_entry = reinterpret_cast<uintptr_t>(&bucket.entries.back());
+            if (bucket.entries.data() != before) {
+                // The bucket moved: the instances whose first cell this is learn where their
+                // copies lie now.
+                for (size_t e = 0; e + 1 < bucket.entries.size(); ++e) {
+                    auto& oc = bucket.entries[e].inst->cache_;
+                    if (oc.cx0 == cx && oc.cy0 == cy)
+                        oc.first_entry = reinterpret_cast<uintptr_t>(&bucket.entries[e]);
+                }
+            }
             if (bucket.entries.size() == 1) recount_kinds(at);
         }
 }
@@ -175,10 +193,7 @@ void World::resync(Instance& inst) const {
 Box World::cached_box(Instance& inst) const {
     const auto& c = inst.cache_;
     if (c.cx1 < c.cx0) return Box{};
-    const Instance::GridSlot s = c.near_slots[0];
-    return grid_.cells[static_cast<size_t>(c.cy0) * grid_.cols + c.cx0][s.bucket]
-        .entries[s.entry]
-        .box;
+    return reinterpret_cast<const GridEntry*>(c.first_entry)->box;
 }
 
 void World::recount_kinds(size_t cell) const {

@@ -164,8 +164,8 @@ class alignas(64) Instance {
     // cell holds it, and a box with no cells is empty.
     struct alignas(64) BoxCache {
         int cx0 = 0, cy0 = 0, cx1 = -1, cy1 = -1;  // grid cells covered; none while cx1 < cx0
-        // Where the entry in the first cell lay when the box was last written: only ever
-        // fetched ahead (the grid may have moved it since), never read through.
+        // Where its entry in the first cell lies while it covers any: the grid keeps it up to
+        // date whenever it moves that entry.
         uintptr_t first_entry = 0;
         // Where its entry sits in each covered cell, row by row from (cx0, cy0): the first
         // few in place (most instances cover no more), the rest of a wide one's beyond, made

@@ -283,8 +283,8 @@ void World::move_all() {
     colliders_.clear();
     const size_t count = order_.size();
     for (size_t n = 0; n < count; ++n) {
-        // The lines the motion and the box check read, where the box is kept and, nearer,
-        // the box's copy in the grid.
+        // The lines the motion and the box check read, where the box's cells are kept and,
+        // nearer, the box's copy in its first cell.
         if (n + kMotionFetchFar < count) {
             const Instance* far = order_[n + kMotionFetchFar];
             fetch_for_event(far);

@@ -241,4 +241,42 @@ TEST(WorldCollision, QueriesFindWhatEveryBoxShowsWhileInstancesComeMoveAndGo) {
     }
 }
 
+// Small moves inside one cell rewrite the box's copy where the grid keeps it, also after that
+// copy was moved: by its bucket growing as others join the cell, and by an earlier one leaving.
+TEST(WorldCollision, ABoxMovedWithinItsCellIsFoundWhereItIsAfterItsCellFillsAndEmpties) {
+    Fixture f;
+    rt::Headless h(f.kinds, f.sprites, 360, 202, false);
+    rt::World& w = h.world();
+    w.set_room_size(640, 320);
+    // 16 by 16 walls along one 64-pixel cell, one pixel apart in x, made one by one.
+    std::vector<rt::Instance*> walls;
+    for (int n = 0; n < 40; ++n) {
+        rt::Instance* i = w.create(kWall, 130 + n, 140 + (n % 3));
+        i->sprite_index = kSprWall;
+        walls.push_back(i);
+        h.step();
+        // Every wall so far takes a small step inside the cell after each newcomer.
+        for (rt::Instance* o : walls) o->y += 0.25;
+        h.step();
+    }
+    // Every third wall leaves (its place in the bucket taken by the last one), the rest step on.
+    for (size_t n = 0; n < walls.size(); n += 2) {
+        w.destroy(walls[n]);
+        walls.erase(walls.begin() + static_cast<std::ptrdiff_t>(n));
+        h.step();
+        for (rt::Instance* o : walls) o->x += 0.5;
+        h.step();
+    }
+    for (rt::Instance* i : walls) {
+        const rt::Box b = w.bbox(*i);
+        // A box that shares only the wall's last row and column, and one just past it.
+        const rt::Box corner{b.x2 - 0.25, b.y2 - 0.25, b.x2 + 1, b.y2 + 1};
+        const rt::Box past{b.x2, b.y2, b.x2 + 1, b.y2 + 1};
+        const auto found = w.collision_box_list(corner, kWall);
+        EXPECT_NE(std::find(found.begin(), found.end(), i), found.end()) << i->x << "," << i->y;
+        const auto beyond = w.collision_box_list(past, kWall);
+        EXPECT_EQ(std::find(beyond.begin(), beyond.end(), i), beyond.end()) << i->x << "," << i->y;
+    }
+}
+
 }  // namespace
