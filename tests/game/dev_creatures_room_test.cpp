@@ -295,16 +295,11 @@ TEST(DevCreaturesRoom, ACarefulPlayerClearsTheStationsBeforeTheBouncers) {
                 if (i->x < kBouncerStation) ++n;
             return n;
         };
-        int lost = 0, f = 0;
-        for (; f < kCarefulFrames && left_before_bouncers() > 0; ++f) {
-            const double lives = r.gs.stage.lives;
-            player.step();
-            if (r.gs.stage.lives < lives) ++lost;
-            r.gs.stage.lives = kLivesKept;
-        }
+        const test::CarefulPlayer::Run run = player.play_until(
+            kCarefulFrames, kLivesKept, [&] { return left_before_bouncers() == 0; });
         std::printf(
             "skill %.0f: the stations before the bouncers cleared in %d frames, %d lives lost\n",
-            skill, f, lost);
+            skill, run.frames, run.lives_lost);
         EXPECT_EQ(left_before_bouncers(), 0);
 
         for (const std::string& m : r.messages) ADD_FAILURE() << m;
@@ -362,15 +357,10 @@ TEST_P(DevCreaturesCareful, ClearsEveryLaterStation) {
             hero->x = s.start;
             hero->y = kFloorTop;
         }
-        int lost = 0, f = 0;
-        for (; f < s.frames && left() > 0; ++f) {
-            const double lives = r.gs.stage.lives;
-            player.step();
-            if (r.gs.stage.lives < lives) ++lost;
-            r.gs.stage.lives = kLivesKept;
-        }
+        const test::CarefulPlayer::Run run =
+            player.play_until(s.frames, kLivesKept, [&] { return left() == 0; });
         std::printf("skill %.0f: %-16s %s in %5d frames, %d lives lost\n", skill, s.name,
-                    left() == 0 ? "cleared" : "NOT CLEARED", f, lost);
+                    left() == 0 ? "cleared" : "NOT CLEARED", run.frames, run.lives_lost);
         EXPECT_EQ(left(), 0);
     }
     for (const std::string& m : r.messages) ADD_FAILURE() << m;

@@ -78,15 +78,10 @@ void play_station(DevMachinesRoom& r, const Station& s, double skill) {
     };
     test::CarefulPlayer player(r, test::CarefulRules{test::Aiming::kWays, {}, false});
     player.fight(targets);
-    int lost = 0, f = 0;
-    for (; f < kStationFrames && left() > 0; ++f) {
-        const double lives = r.gs.stage.lives;
-        player.step();
-        if (r.gs.stage.lives < lives) ++lost;
-        r.gs.stage.lives = kLivesKept;
-    }
+    const test::CarefulPlayer::Run run =
+        player.play_until(kStationFrames, kLivesKept, [&] { return left() == 0; });
     std::printf("skill %.0f, %s: %s in %d frames, %d lives lost\n", skill, s.name,
-                left() == 0 ? "cleared" : "NOT cleared", f, lost);
+                left() == 0 ? "cleared" : "NOT cleared", run.frames, run.lives_lost);
     for (rt::Handle h : targets)
         if (rt::Instance* i = w.find(h))
             std::printf("   left: %s at %.0f, %.0f\n", w.kinds().name(i->kind).c_str(), i->x, i->y);

@@ -128,8 +128,9 @@ TEST_F(PropsTest, APropShowsThePictureItsRoomNames) {
         ASSERT_NE(tp, nullptr);
         EXPECT_EQ(tp->sprite_index, world().sprites().find(c.shown));
         EXPECT_EQ(game_.messages.size(), c.reported ? 1u : 0u);
-        if (c.reported && !game_.messages.empty())
+        if (c.reported && !game_.messages.empty()) {
             EXPECT_NE(game_.messages[0].find("object 7"), std::string::npos) << game_.messages[0];
+        }
     }
 }
 

@@ -139,6 +139,25 @@ class CarefulPlayer {
         listed_ = true;
     }
 
+    // What a run of `play_until` cost him.
+    struct Run {
+        int frames = 0;
+        int lives_lost = 0;
+    };
+    // Steps him until `done()` holds or `frames` are played, the stage's lives put back to
+    // `kept` after every frame so that a death does not end the run.
+    template <class Done>
+    Run play_until(int frames, double kept, Done done) {
+        Run run;
+        for (; run.frames < frames && !done(); ++run.frames) {
+            const double lives = r_.gs.stage.lives;
+            step();
+            if (r_.gs.stage.lives < lives) ++run.lives_lost;
+            r_.gs.stage.lives = kept;
+        }
+        return run;
+    }
+
     void step() {
         rt::World& w = r_.world();
         Keys k;
