@@ -1,0 +1,822 @@
+// A careful player for the on-foot stages, who uses only the keys. He knows the stage's way (a
+// route of steps: where to walk, which ladders to climb, which pads to take), as a player who
+// has seen the stage does, and reads the screen for the rest: he fights what comes into view
+// (level, diagonally or straight up, from a jump at one a little above him), jumps or ducks the
+// shots coming at him, jumps steps and gaps, waits before a beam until it goes out and then
+// runs through, and walks back to an enemy he left behind. The lives are topped up whenever he
+// is down to his last, so a run goes on to the clear. STAGE_TRACE=N prints where he is every N
+// frames (30 unless given) and where each death happened, for looking into a run.
+//
+// `play_stage_to_clear` plays one stage at one skill from its start: it prints the frames, the
+// lives lost (and whether the stage's own lives would have done) and the hits taken, and
+// expects the clear and then the clear popup with its stars.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/enemies/enemy_base.hpp"
+#include "game/framework/state.hpp"
+#include "game/frontend/popups.hpp"
+#include "game/kinds.hpp"
+#include "game/player/humanoid.hpp"
+#include "game/player/player.hpp"
+#include "game/player/player_target.hpp"
+#include "game/stage/teleports.hpp"
+#include "game/stage/zappers.hpp"
+#include "runtime/world.hpp"
+#include "support/dev_room.hpp"
+
+namespace test {
+
+// One step of a stage's way. The player walks to `x` on the floor he is on (jumping what
+// stands in the way), then does what the step says there.
+enum class Move {
+    kWalk,  // on to x
+    kUp,    // the ladder at x, climbed to its top
+    kDown,  // the ladder at x, climbed down to its foot
+    kPad,   // onto the pad at x, until it sends him on
+    kDrop,  // on to x, walking off a ledge on the way rather than jumping it
+};
+struct Step {
+    Move move;
+    double x;
+};
+
+struct Stage {
+    const char* room;
+    std::vector<Step> way;
+};
+
+// A generous budget: a first clear takes a few minutes (a few ten thousand frames at most).
+constexpr int kStageFrames = 60 * 60 * 8;
+constexpr int kClearPopupFrames = 120;  // the clear popup opens 90 frames after the clear
+constexpr double kLivesKept = 1;        // lives left at which a death tops them up
+
+class StagePlayer {
+  public:
+    StagePlayer(test::DevRoom& r, const Stage& s)
+        : r_(r),
+          way_(s.way),
+          route_(s.way),
+          end_x_(s.way.size(), std::nan("")),
+          lives_seen_(r.gs.stage.lives) {}
+
+    int lives_lost = 0;
+
+    void step() {
+        rt::World& w = r_.world();
+        Keys k;
+        fire_ = (frame_ % 8) < 4;
+        game::Player* hero = game::find_player_on_foot(w);
+        game::StageState& st = r_.gs.stage;
+        if (st.lives < lives_seen_) died();
+        lives_seen_ = st.lives;
+        if (hero && !was_alive_ && respawn_) arrived(*hero);
+        was_alive_ = hero != nullptr;
+        if (hero) {
+            seen_x_ = hero->x;
+            seen_y_ = hero->y;
+            decide(w, *hero, k);
+        }
+        if (std::getenv("STAGE_TRACE") && frame_ % trace_every() == 0)
+            std::printf(
+                "f%d leg %zu hero %s %.1f,%.1f mode %d keys %d%d%d%d%d%d target %.0f,%.0f\n",
+                frame_, leg_, hero ? "" : "none", hero ? hero->x : 0.0, hero ? hero->y : 0.0,
+                hero ? int(hero->body.mode) : -1, k.left, k.right, k.up, k.down, k.jump, k.fire,
+                aim_x_, aim_y_);
+        if (jump_left_ > 0) {
+            k.jump = true;
+            if (--jump_left_ == 0) jump_rest_ = kJumpRest;
+        } else if (jump_rest_ > 0) {
+            --jump_rest_;
+        }
+        test::GameWorld& g = r_.game();
+        const game::Options& o = r_.gs.opt;
+        test::set_key(g, o.opt_key_right, k.right);
+        test::set_key(g, o.opt_key_left, k.left);
+        test::set_key(g, o.opt_key_up, k.up);
+        test::set_key(g, o.opt_key_down, k.down);
+        test::set_key(g, o.opt_key_jump, k.jump);
+        test::set_key(g, o.opt_key_fire, k.fire);
+        g.step();
+        ++frame_;
+    }
+
+  private:
+    static int trace_every() {
+        const char* e = std::getenv("STAGE_TRACE");
+        return e && std::atoi(e) > 0 ? std::atoi(e) : 30;
+    }
+    struct Keys {
+        bool left = false, right = false, up = false, down = false, jump = false, fire = false;
+    };
+
+    static constexpr double kSeeX = 170, kSeeUp = 130, kSeeDown = 60;  // px: the view's reach
+    static constexpr double kLevel = 10;      // px off his gun's height: a level shot meets it
+    static constexpr double kGunHeight = 9;   // px above his feet
+    static constexpr double kBody = 22;       // px: his height standing
+    static constexpr double kDuckTop = 12;    // px: his height ducking
+    static constexpr int kDodgeFrames = 30;   // frames ahead he sees a shot come
+    static constexpr double kDodgeNear = 12;  // px: a shot passing this near is dodged
+    static constexpr int kDuckFrames = 6, kSidestepFrames = 14;
+    static constexpr double kJumpShotReach = 80;  // px off: near enough for a jump's shot
+    static constexpr double kPointBlank = 20;     // px: nearer than this his shot starts past it
+    static constexpr double kUnder = 6;           // px off: straight beneath one above him
+    static constexpr double kJumpShot = 28;       // px above his gun: a jump's level shot meets it
+    static constexpr double kDiagNear = 6;        // px off the diagonal spot: he fires
+    static constexpr double kArrive = 3;          // px from a step's x: there
+    static constexpr double kLadderNear = 2;      // px from a ladder's x: he grabs it
+    static constexpr int kHeldJump = 22, kJumpRest = 6;
+    static constexpr double kProbe = 10;        // px ahead of his feet he looks for floor or wall
+    static constexpr double kBeamAhead = 14;    // px: a beam this far ahead is in his way
+    static constexpr double kEmitterSpan = 80;  // px: an emitter's beam before its first step
+    static constexpr int kForesight = 240;      // frames of a run he thinks ahead
+    static constexpr double kBodyHalf = 6;      // px: half his width
+    static constexpr double kMargin = 3;        // px he keeps from a beam
+    static constexpr int kStuckJump = 4;        // frames without moving before he jumps
+    static constexpr double kOnPad = 40, kPadSent = 80;        // px from a pad: on it, sent on
+    static constexpr double kStepUpLow = 8, kStepUpHigh = 20;  // px: a ledge he jumps onto
+    static constexpr double kClimbed = 8;                      // px up a ladder: he has climbed it
+    static constexpr int kPinnedFrames = 180;     // frames over which he must have got on
+    static constexpr double kPinnedMove = 8;      // px: less than this is getting nowhere
+    static constexpr double kLadderSearch = 400;  // px: the ladder out he looks for
+    static constexpr int kLockFrames = 90;        // frames he keeps to the enemy he chose
+    static constexpr int kGrabWait = 60;          // frames pressing at a ladder's foot: none there
+    static constexpr int kClimbStill = 4;         // frames on a ladder without moving: its end
+
+    bool can_jump() const { return jump_left_ <= 0 && jump_rest_ <= 0; }
+    void press_jump(int held = kHeldJump) {
+        if (can_jump()) jump_left_ = held;
+    }
+
+    bool solid_at(double x, double y) const {
+        return r_.world().position_meeting(x, y, game::kAllPlatWalls);
+    }
+    bool wall_at(double x, double y) const {
+        return r_.world().position_meeting(x, y, game::kWallParent);
+    }
+
+    // Nothing solid on the line between the two points (his shot would meet it first: a
+    // platform stops it too).
+    bool clear_line(double x1, double y1, double x2, double y2) const {
+        const double d = std::hypot(x2 - x1, y2 - y1);
+        for (double t = 4; t < d - 4; t += 4) {
+            const double f = t / d;
+            if (solid_at(x1 + (x2 - x1) * f, y1 + (y2 - y1) * f)) return false;
+        }
+        return true;
+    }
+
+    void arrived(game::Player& hero) {
+        // Delivered again after a death: on at the step he had reached at this checkpoint.
+        double best = 1e9;
+        for (const auto& [cx, leg] : checkpoint_leg_) {
+            if (std::abs(cx - hero.x) < best) {
+                best = std::abs(cx - hero.x);
+                leg_ = leg;
+            }
+        }
+        if (checkpoint_leg_.empty()) leg_ = 0;
+        way_ = route_;
+        backing_ = false;
+        climbing_ = false;
+        respawn_ = false;
+    }
+
+    void died() {
+        ++lives_lost;
+        respawn_ = true;
+        if (std::getenv("STAGE_TRACE"))
+            std::printf("died f%d near %.0f,%.0f\n", frame_, seen_x_, seen_y_);
+        game::StageState& st = r_.gs.stage;
+        if (st.lives <= kLivesKept) {
+            st.lives += 1;  // down to the last: topped up, so no death ends the run
+        }
+    }
+
+    void note_checkpoints(rt::World& w, game::Player& hero) {
+        if (start_x_ < 0) start_x_ = hero.x;
+        if (backing_) return;
+        for (rt::Instance* c : w.all(game::kCheckpoint))
+            if (std::abs(c->x - hero.x) < 12 && std::abs(c->y - hero.y) < 24 &&
+                !checkpoint_leg_.count(c->x))
+                checkpoint_leg_[c->x] = leg_;
+    }
+
+    // The nearest spot on his floor from which his shot straight up or diagonally meets a
+    // target at (cx, cy) with nothing in the way; false if there is none.
+    bool firing_spot(game::Player& hero, double cx, double cy, double& spot) const {
+        const double gy = hero.y - kGunHeight, up = gy - cy;
+        const double spots[] = {cx, cx - up, cx + up};
+        double best = 1e9;
+        for (const double sx : spots) {
+            if (!solid_at(sx, hero.y + 1) || !clear_line(sx, gy, cx, cy)) continue;
+            if (std::abs(sx - hero.x) < best) {
+                best = std::abs(sx - hero.x);
+                spot = sx;
+            }
+        }
+        return best < 1e9;
+    }
+
+    rt::Instance* target(rt::World& w, game::Player& hero) const {
+        const double gy = hero.y - kGunHeight;
+        rt::Instance* best = nullptr;
+        double best_d = 1e9;
+        for (rt::Instance* i : w.all(game::kEnemyParent)) {
+            const rt::Box b = w.bbox(*i);
+            const double cx = (b.x1 + b.x2) / 2, cy = (b.y1 + b.y2) / 2;
+            const double dx = cx - hero.x, dy = cy - gy;
+            if (std::abs(dx) > kSeeX || dy < -kSeeUp || dy > kSeeDown) continue;
+            if (!clear_line(hero.x, gy, cx, cy)) continue;
+            double spot = 0;
+            if (dy < -kJumpShot && !firing_spot(hero, cx, cy, spot)) continue;
+            const double d = std::abs(dx) + std::abs(dy);
+            if (d < best_d) {
+                best_d = d;
+                best = i;
+            }
+        }
+        return best;
+    }
+
+    void decide(rt::World& w, game::Player& hero, Keys& k) {
+        note_checkpoints(w, hero);
+        const bool on_ladder = hero.body.mode == game::MODE_CLIMB;
+        if (climbing_) {
+            climb(hero, k);
+            last_x_ = hero.x;
+            return;
+        }
+        if (on_ladder && leg_ < way_.size()) {
+            // At a ladder's end: off it toward the next step.
+            (way_[leg_].x < hero.x ? k.left : k.right) = true;
+            last_x_ = hero.x;
+            return;
+        }
+        aim_x_ = aim_y_ = 0;
+        if (dodge(w, hero, k)) {
+            last_x_ = hero.x;
+            return;
+        }
+        // He keeps to the enemy he chose a while, so that he gets to the spot he fires from
+        // even where a step or a platform hides it on the way.
+        rt::Instance* t = w.find(locked_);
+        if (!t || frame_ >= locked_until_ || std::abs(t->x - hero.x) > kSeeX) {
+            t = target(w, hero);
+            locked_ = t ? t->id : rt::kNoone;
+            locked_until_ = frame_ + kLockFrames;
+        }
+        if (t) {
+            // Fighting is no getting nowhere: the walk's watch starts again.
+            pinned_check_ = frame_ + kPinnedFrames;
+            pinned_x_ = hero.x;
+            aim_x_ = t->x;
+            aim_y_ = t->y;
+            aim(w, hero, *t, k);
+        } else {
+            walk_on(w, hero, k);
+        }
+        last_x_ = hero.x;
+    }
+
+    // A shot that will pass close by him soon: he ducks a level one at head height, jumps a
+    // lower one, and steps out of the way of one falling at him. True while he sidesteps.
+    bool dodge(rt::World& w, game::Player& hero, Keys& k) {
+        const double hy = hero.y - kBody / 2;
+        for (rt::Instance* b : w.all(game::kLazerFire)) {
+            const double px = b->x - hero.x, py = b->y - hy;
+            const double vx = b->hspeed(), vy = b->vspeed();
+            const double vv = vx * vx + vy * vy;
+            if (vv < 1e-6) continue;
+            const double tc = -(px * vx + py * vy) / vv;
+            if (tc < 0 || tc > kDodgeFrames) continue;
+            if (std::hypot(px + vx * tc, py + vy * tc) > kDodgeNear) continue;
+            if (std::abs(vy) < std::abs(vx) / 2) {
+                if (b->y + vy * tc < hero.y - kDuckTop)
+                    ducking_ = kDuckFrames;
+                else
+                    press_jump();
+            } else if (sidestep_ == 0) {
+                const double at = b->x + vx * (hy - b->y) / vy;  // where it crosses his height
+                sidestep_ = kSidestepFrames;
+                sidestep_dir_ = hero.x >= at ? 1 : -1;
+            }
+        }
+        if (ducking_ > 0) {
+            --ducking_;
+            k.down = true;
+        }
+        if (sidestep_ > 0) {
+            --sidestep_;
+            walk(w, hero, sidestep_dir_, k);
+            return true;
+        }
+        return false;
+    }
+
+    // Faces the target and fires: level at one on his level, diagonally or straight up at one
+    // above him (a key held while firing turns him without walking), ducking at one low.
+    void aim(rt::World& w, game::Player& hero, rt::Instance& t, Keys& k) {
+        const rt::Box b = w.bbox(t);
+        const double cx = (b.x1 + b.x2) / 2, cy = (b.y1 + b.y2) / 2;
+        const double dx = cx - hero.x, dy = cy - (hero.y - kGunHeight);
+        const bool left = dx < 0;
+        k.fire = fire_;
+        if (dy > -kLevel && dy < kLevel) {
+            // Level: face it (a key for a frame turns him) and fire; from one too near for
+            // the gun's muzzle he first steps back.
+            if (std::abs(dx) < kPointBlank) {
+                k.fire = false;
+                walk(w, hero, left ? 1 : -1, k);
+                return;
+            }
+            if ((left ? -1 : 1) != hero.dir) (left ? k.left : k.right) = true;
+            if (b.y2 > hero.y - kDuckTop + 2 && b.y1 > hero.y - kBody + 4) k.down = true;
+            return;
+        }
+        if (dy >= kLevel) {
+            // Below him: walk toward it (off a ledge) or duck-fire at one just below.
+            if (std::abs(dx) > 24) walk(w, hero, left ? -1 : 1, k);
+            k.down = std::abs(dx) <= 24;
+            return;
+        }
+        const double up = -dy;
+        if (std::abs(dx) < kUnder) {
+            k.up = fire_;
+            return;
+        }
+        if (up < kJumpShot && std::abs(dx) > up) {
+            // A little above: a jump brings his level shot to it, from near enough.
+            if (std::abs(dx) > kJumpShotReach) {
+                k.fire = false;
+                walk(w, hero, left ? -1 : 1, k);
+                return;
+            }
+            if ((left ? -1 : 1) != hero.dir) (left ? k.left : k.right) = true;
+            if (hero.body.mode == game::MODE_WALK) press_jump(8);
+            return;
+        }
+        // Higher: from the nearest floor spot where his upward or diagonal shot meets it
+        // with nothing in the way, he fires; else he walks there.
+        double sx = hero.x;
+        firing_spot(hero, cx, cy, sx);
+        if (std::abs(sx - hero.x) < (std::abs(sx - cx) < 1 ? kUnder : kDiagNear)) {
+            k.up = true;
+            k.fire = fire_;
+            if (std::abs(sx - cx) >= 1) (left ? k.left : k.right) = fire_;
+            return;
+        }
+        k.fire = false;
+        go_toward(w, hero, sx, k);
+    }
+
+    // A step toward `dir`, unless a beam ahead keeps him.
+    void walk(rt::World& w, game::Player& hero, double dir, Keys& k) {
+        if (!beam_ahead(w, hero, dir, k)) (dir < 0 ? k.left : k.right) = true;
+    }
+
+    // A zapper that may light across his way: an emitter at his body's height (its beam runs
+    // from just right of it to its end piece), or a swinging zapper whose beam reaches down to him
+    // (not one over a roof). He has watched them: he knows each one's beat on the stage's clock and
+    // its swing.
+    struct Gate {
+        double x1, x2;  // the stretch its beam can cover
+        const std::array<bool, game::kPatternSteps>* beat;
+        const game::ZapperMove* swing;  // null for an emitter
+    };
+    std::vector<Gate> gates(rt::World& w, game::Player& hero) const {
+        const double top = hero.y - kBody, bottom = hero.y;
+        std::vector<Gate> out;
+        for (rt::Instance* e : w.all(game::kZapperHR)) {
+            if (e->y < top - 4 || e->y > bottom + 4) continue;
+            auto* zh = static_cast<game::ZapperHoriz*>(e);
+            const double from = e->x + game::kPartnerProbeDx;
+            const double len = zh->zapw > 0 ? zh->zapw * game::kZapSegment : kEmitterSpan;
+            out.push_back({from, from + len, &zh->zap, nullptr});
+        }
+        for (rt::Instance* z : w.all(game::kZapperMove)) {
+            auto* zm = static_cast<game::ZapperMove*>(z);
+            if (z->y > top) continue;
+            bool roof = false;
+            for (double y = z->y + game::kZapVBelowMove + 2; y < top && !roof; y += 4)
+                roof = wall_at(zm->cx + game::kZapVDx, y);
+            if (roof) continue;
+            const double rad = std::abs(zm->rad);
+            out.push_back({zm->cx - rad, zm->cx + rad + 2 * game::kZapVDx, &zm->zap, zm});
+        }
+        return out;
+    }
+
+    // Whether a swinging zapper's beam at `bx` ends on a solid over a head at `top`.
+    bool roofed(const game::ZapperMove& z, double bx, double top) const {
+        for (double y = z.y + game::kZapVBelowMove + 2; y < top; y += 4)
+            if (solid_at(bx, y)) return true;
+        return false;
+    }
+    // Whether `hx` lies in a shelter: inside the sweep of swinging zappers only, each of
+    // whose beams ends over his head wherever it could meet him there.
+    bool sheltered(const std::vector<const Gate*>& near, double hx, double top) const {
+        const double reach = kBodyHalf + kMargin;
+        bool in_sweep = false;
+        for (const Gate* g : near) {
+            if (hx < g->x1 - reach || hx > g->x2 + reach) continue;
+            if (!g->swing) return false;
+            in_sweep = true;
+            for (double x = hx - reach; x <= hx + reach; x += reach)
+                if (!roofed(*g->swing, x, top)) return false;
+        }
+        return in_sweep;
+    }
+
+    // The clock's step `t` frames from now.
+    int beat_in(int t) const {
+        const game::StageState& st = r_.gs.stage;
+        int step = static_cast<int>(st.obstacle_step);
+        const int next = static_cast<int>(st.obstacle_next);
+        const int every = std::max(1, static_cast<int>(st.obstacle_next_max));
+        if (t >= next) step += 1 + (t - next) / every;
+        return step % (static_cast<int>(st.obstacle_step_max) + 1);
+    }
+
+    // Whether a run from here at full speed toward `dir` meets no lit beam until he is past
+    // every gate he is in or about to enter (`stand`: standing still instead).
+    bool run_clear(const std::vector<Gate>& gs, game::Player& hero, double dir, bool stand) const {
+        const double reach = kBodyHalf + kMargin;
+        const double a = std::min(hero.x, hero.x + dir * kBeamAhead);
+        const double b = std::max(hero.x, hero.x + dir * kBeamAhead);
+        std::vector<const Gate*> near;
+        double past = hero.x;  // beyond this he is clear of them
+        for (const Gate& g : gs) {
+            if (b <= g.x1 - reach || a >= g.x2 + reach) continue;
+            near.push_back(&g);
+            past = dir > 0 ? std::max(past, g.x2 + reach) : std::min(past, g.x1 - reach);
+        }
+        const double top = hero.y - kBody;
+        for (int t = 0; t < kForesight; ++t) {
+            const double hx = hero.x + (stand ? 0 : dir * game::kPlayerRun * t);
+            if (!stand && (dir > 0 ? hx > past : hx < past)) return true;
+            if (!stand && t > 0 && sheltered(near, hx, top)) return true;
+            const int beat = beat_in(t + 1), was = beat_in(t);
+            for (const Gate* g : near) {
+                if (hx < g->x1 - reach || hx > g->x2 + reach) continue;
+                if (!(*g->beat)[static_cast<size_t>(beat)] && !(*g->beat)[static_cast<size_t>(was)])
+                    continue;
+                if (!g->swing) return false;
+                const double ang = g->swing->ang + g->swing->spd * (t + 1);
+                const double bx =
+                    g->swing->cx + g->swing->rad * std::cos(rt::degtorad(ang)) + game::kZapVDx;
+                if (std::abs(bx - hx) < reach && !roofed(*g->swing, bx, top)) return false;
+            }
+        }
+        return stand;
+    }
+
+    // Whether a beam keeps him where he is: before a gate he waits until a run through it
+    // meets no lit beam; caught inside one he runs on, or back, or stands, whichever is clear.
+    bool beam_ahead(rt::World& w, game::Player& hero, double dir, Keys& k) {
+        const std::vector<Gate> gs = gates(w, hero);
+        const double a = std::min(hero.x, hero.x + dir * kBeamAhead);
+        const double b = std::max(hero.x, hero.x + dir * kBeamAhead);
+        bool near = false;
+        for (const Gate& g : gs)
+            if (b > g.x1 - kBodyHalf - kMargin && a < g.x2 + kBodyHalf + kMargin) near = true;
+        if (!near) return false;
+        if (run_clear(gs, hero, dir, false)) return false;
+        bool inside = false;
+        for (const Gate& g : gs)
+            if (hero.x > g.x1 - kBodyHalf - kMargin && hero.x < g.x2 + kBodyHalf + kMargin)
+                inside = true;
+        if (!inside) return true;  // waits at the gate
+        if (run_clear(gs, hero, -dir, false)) {
+            (dir < 0 ? k.right : k.left) = true;
+            return true;
+        }
+        if (run_clear(gs, hero, dir, true)) return true;
+        return false;  // nothing is clear: on
+    }
+
+    // The foot of the ladder at `x` that reaches `y`: the bottom of its lowest section.
+    double ladder_foot(double x, double y) const {
+        rt::World& w = r_.world();
+        double foot = y;
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (rt::Instance* l : w.all(game::kLadderPiece)) {
+                const rt::Box b = w.bbox(*l);
+                if (x < b.x1 - kLadderNear || x > b.x2 + kLadderNear) continue;
+                if (b.y1 <= foot + 1 && b.y2 > foot + 1) {
+                    foot = b.y2;
+                    grew = true;
+                }
+            }
+        }
+        return foot;
+    }
+
+    // Walking and getting nowhere for a while (down in a pit): out by the nearest ladder
+    // whose foot is where he stands.
+    void check_pinned(rt::World& w, game::Player& hero) {
+        if (frame_ < pinned_check_) return;
+        pinned_check_ = frame_ + kPinnedFrames;
+        const bool pinned = std::abs(hero.x - pinned_x_) < kPinnedMove;
+        pinned_x_ = hero.x;
+        if (!pinned || detour_) return;
+        // Knocked down from a ladder's level: back to the ladder before, if there is one.
+        for (size_t j = std::min(leg_, way_.size()); j-- > 0 && !backing_;)
+            if (way_[j].move == Move::kUp) {
+                leg_ = j;
+                return;
+            }
+        double best = kLadderSearch;
+        for (rt::Instance* l : w.all(game::kLadder)) {
+            const rt::Box b = w.bbox(*l);
+            if (b.y1 > hero.y - 1 || b.y2 < hero.y - 1) continue;
+            if (std::abs(l->x - hero.x) < best) {
+                best = std::abs(l->x - hero.x);
+                detour_x_ = l->x;
+                detour_ = true;
+            }
+        }
+    }
+
+    void walk_on(rt::World& w, game::Player& hero, Keys& k) {
+        check_pinned(w, hero);
+        if (detour_) {
+            if (std::abs(hero.x - detour_x_) <= kLadderNear && hero.body.mode == game::MODE_WALK) {
+                climbing_ = true;
+                climb_seen_ = false;
+            } else {
+                go_toward(w, hero, detour_x_, k);
+            }
+            return;
+        }
+        if (leg_ >= way_.size() && w.any(game::kEnemyParent)) turn_about();
+        if (leg_ >= way_.size()) {
+            hunt(w, hero, k);
+            return;
+        }
+        const Step& s = way_[leg_];
+        const double dx = s.x - hero.x;
+        const double near = s.move == Move::kUp || s.move == Move::kDown ? kLadderNear : kArrive;
+        if (std::abs(dx) <= near && hero.body.mode == game::MODE_WALK) {
+            switch (s.move) {
+                case Move::kWalk:
+                case Move::kDrop:
+                    done(hero);
+                    return;
+                case Move::kUp:
+                case Move::kDown:
+                    climbing_ = true;
+                    climb_seen_ = false;
+                    return;
+                case Move::kPad:
+                    break;
+            }
+        }
+        if (s.move == Move::kPad) {
+            if (std::abs(dx) < kOnPad) pad_touched_ = true;
+            if (pad_touched_ && std::abs(dx) > kPadSent) {
+                pad_touched_ = false;
+                done(hero);  // the pad sent him on
+                return;
+            }
+        }
+        go_toward(w, hero, s.x, k, s.move != Move::kDrop);
+    }
+
+    void go_toward(rt::World& w, game::Player& hero, double x, Keys& k, bool jump_gaps = true) {
+        const double dir = x < hero.x ? -1 : 1;
+        if (beam_ahead(w, hero, dir, k)) {
+            k.fire = false;
+            return;
+        }
+        (dir < 0 ? k.left : k.right) = true;
+        // Near the spot he slows to a step a frame so he stops on it.
+        if (std::abs(x - hero.x) < 4 && frame_ % 2) (dir < 0 ? k.left : k.right) = false;
+        if (hero.body.mode != game::MODE_WALK) return;
+        const double fx = hero.x + dir * kProbe;
+        const bool wall = wall_at(fx, hero.y - 4) || wall_at(fx, hero.y - 12);
+        const bool floor =
+            solid_at(fx, hero.y + 1) || solid_at(fx, hero.y + 8) || solid_at(fx, hero.y + 24);
+        // A step of a stair just ahead (a platform's top a little above his feet): up onto it.
+        bool step_up = false;
+        for (double up = kStepUpLow; up <= kStepUpHigh; up += 4)
+            if (solid_at(fx, hero.y - up) && !solid_at(fx, hero.y - up - 4)) step_up = true;
+        stuck_ = std::abs(hero.x - last_x_) < 0.01 ? stuck_ + 1 : 0;
+        if (wall || step_up || (!floor && jump_gaps) || stuck_ >= kStuckJump) press_jump();
+    }
+
+    void climb(game::Player& hero, Keys& k) {
+        const Step s = detour_ ? Step{Move::kUp, detour_x_} : way_[std::min(leg_, way_.size() - 1)];
+        const bool on_ladder = hero.body.mode == game::MODE_CLIMB;
+        // Down, he is done at the ladder's foot (held down further, he would drop through a
+        // platform it stands on); up, once he has climbed and stepped off or stands still.
+        if (!climb_seen_) {
+            climb_from_ = hero.y;
+            ladder_foot_ = ladder_foot(s.x, hero.y);
+        }
+        if (on_ladder) climb_seen_ = true;
+        // Off the ladder at its end, or standing at its foot with nowhere further to climb.
+        climb_still_ = on_ladder && std::abs(hero.y - last_y_) < 0.01 ? climb_still_ + 1 : 0;
+        last_y_ = hero.y;
+        const bool at_foot = solid_at(hero.x, hero.y + 1);
+        const bool end = s.move == Move::kDown ? at_foot && hero.y >= ladder_foot_ - 1
+                                               : hero.y < climb_from_ - kClimbed;
+        if (climb_seen_ && !on_ladder && !end) climb_seen_ = false;  // knocked off: again
+        if (climb_seen_ && (!on_ladder || climb_still_ > kClimbStill) && end) {
+            climb_still_ = 0;
+            climbing_ = false;
+            if (detour_)
+                detour_ = false;
+            else
+                done(hero);
+            return;
+        }
+        // On the ladder he stops to fire level at one beside him.
+        if (on_ladder) {
+            if (rt::Instance* t = target(r_.world(), hero)) {
+                const rt::Box b = r_.world().bbox(*t);
+                const double dy = (b.y1 + b.y2) / 2 - (hero.y - kGunHeight);
+                if (std::abs(dy) < kLevel) {
+                    if (((b.x1 + b.x2) / 2 < hero.x ? -1 : 1) != hero.dir)
+                        ((b.x1 + b.x2) / 2 < hero.x ? k.left : k.right) = true;
+                    k.fire = fire_;
+                    climb_still_ = 0;  // held still by his firing, not at the ladder's end
+                    return;
+                }
+            }
+        }
+        (s.move == Move::kDown ? k.down : k.up) = true;
+        // Held to the ladder's line while not on it yet.
+        if (!on_ladder && std::abs(s.x - hero.x) > kLadderNear)
+            (s.x < hero.x ? k.left : k.right) = true;
+        if (!on_ladder && ++climb_wait_ > kGrabWait) {
+            // No ladder here: knocked down a level, he goes back to the ladder before.
+            climb_wait_ = 0;
+            climbing_ = false;
+            if (detour_) {
+                detour_ = false;
+                return;
+            }
+            for (size_t j = leg_; j-- > 0;)
+                if (way_[j].move == Move::kUp) {
+                    leg_ = j;
+                    break;
+                }
+        }
+    }
+
+    // A step of his way done: where it left him is where he turns back to on the way back.
+    void done(game::Player& hero) {
+        if (!backing_ && leg_ < end_x_.size()) end_x_[leg_] = hero.x;
+        ++leg_;
+    }
+
+    // At the end of his way with enemies left, he walks it back (down the ladders he climbed,
+    // up those he came down) as far as the last pad or drop, then on along it again.
+    void turn_about() {
+        if (backing_) {
+            backing_ = false;
+            way_ = route_;
+            leg_ = resume_;
+            return;
+        }
+        std::vector<Step> back;
+        size_t stop = 0;
+        for (size_t i = route_.size(); i-- > 0;) {
+            const Step& s = route_[i];
+            if (s.move == Move::kDrop || (s.move == Move::kPad && !two_way(i))) {
+                stop = i + 1;
+                break;
+            }
+            if (s.move == Move::kPad) {
+                // Back onto the pad he arrived at, which sends him back to this one.
+                back.push_back({Move::kPad, end_x_[i]});
+                if (i == 0) break;
+                back.push_back({Move::kWalk, s.x + (end_x_[i - 1] > s.x ? kPadSent : -kPadSent)});
+                continue;
+            }
+            if (s.move == Move::kUp) back.push_back({Move::kDown, s.x});
+            if (s.move == Move::kDown) back.push_back({Move::kUp, s.x});
+            double to = i == 0                      ? start_x_
+                        : std::isnan(end_x_[i - 1]) ? route_[i - 1].x
+                                                    : end_x_[i - 1];
+            // Short of the pad that brought him (on it he would be sent back), unless he
+            // goes back through it.
+            if (i > 0 && route_[i - 1].move == Move::kPad && !two_way(i - 1))
+                to += s.x > to ? kPadSent : -kPadSent;
+            back.push_back({Move::kWalk, to});
+        }
+        if (back.empty()) return;  // nothing to walk back: he hunts
+        backing_ = true;
+        resume_ = stop;
+        way_ = back;
+        leg_ = 0;
+    }
+
+    // Whether the pad of step `i` can be taken back: he arrived on one that may be entered.
+    bool two_way(size_t i) const {
+        if (std::isnan(end_x_[i])) return false;
+        rt::World& w = r_.world();
+        for (rt::Instance* p : w.all(game::kTeleportBase))
+            if (std::abs(p->x - end_x_[i]) < kOnPad)
+                return static_cast<game::TeleportPad*>(p)->noentry == 0;
+        return false;
+    }
+
+    // The way's end with enemies left and no way back: toward the nearest one.
+    void hunt(rt::World& w, game::Player& hero, Keys& k) {
+        rt::Instance* e = nullptr;
+        double best = 1e9;
+        for (rt::Instance* i : w.all(game::kEnemyParent)) {
+            const double d = std::abs(i->x - hero.x) + std::abs(i->y - hero.y) / 2;
+            if (d < best) {
+                best = d;
+                e = i;
+            }
+        }
+        if (!e) return;
+        if (std::abs(e->x - hero.x) > kUnder) go_toward(w, hero, e->x, k);
+    }
+
+    test::DevRoom& r_;
+    std::vector<Step> way_;      // the steps he follows now: his way, or the way back
+    std::vector<Step> route_;    // the stage's way
+    std::vector<double> end_x_;  // where each step of the way left him
+    size_t resume_ = 0;          // the step he goes on from after the way back
+    bool backing_ = false;
+    double start_x_ = -1;
+    double lives_seen_;
+    std::map<double, size_t> checkpoint_leg_;
+    size_t leg_ = 0;
+    double climb_from_ = 0, ladder_foot_ = 0;  // his height where he took the ladder
+    bool detour_ = false;                      // out of a pit by a ladder off his way
+    double detour_x_ = 0, pinned_x_ = -1000;
+    int pinned_check_ = 0;
+    rt::Handle locked_ = rt::kNoone;  // the enemy he fights
+    int locked_until_ = 0;
+    int sidestep_ = 0;
+    double sidestep_dir_ = 1;
+    int frame_ = 0, stuck_ = 0, jump_left_ = 0, jump_rest_ = 0, ducking_ = 0;
+    int climb_wait_ = 0, climb_still_ = 0;
+    double last_x_ = -1, last_y_ = -1;
+    double seen_x_ = 0, seen_y_ = 0;  // where he was last (for the trace)
+    double aim_x_ = 0, aim_y_ = 0;    // the enemy he fights now (for the trace)
+    bool fire_ = false, was_alive_ = false, respawn_ = false, pad_touched_ = false,
+         climbing_ = false, climb_seen_ = false;
+};
+
+// Plays the stage at the skill from its start until its clear (or the budget runs out), prints
+// how it went and what was left, and expects the clear and the clear popup with its stars.
+inline void play_stage_to_clear(const Stage& s, int skill) {
+    test::DevRoom r(std::string(GAME_SOURCE_DIR "/rooms/") + s.room + ".tmj", skill);
+    StagePlayer p(r, s);
+    const double lives = r.gs.stage.lives;
+    int f = 0;
+    for (; f < kStageFrames && r.gs.stage.level_cleared == 0 && r.gs.stage.game_over == 0; ++f)
+        p.step();
+    std::printf("%s skill %d: %s in %d frames (%d s), %d of %g lives lost (%s), %g hits\n", s.room,
+                skill, r.gs.stage.level_cleared ? "cleared" : "NOT cleared", f, f / 60,
+                p.lives_lost, lives,
+                p.lives_lost < lives ? "on its own lives" : "lives topped up to finish",
+                r.gs.stage.hits_taken);
+    for (rt::Instance* i : r.world().all(game::kEnemyParent))
+        std::printf("  left: %s at %.0f, %.0f\n", r.world().kinds().name(i->kind).c_str(), i->x,
+                    i->y);
+    EXPECT_EQ(r.gs.stage.level_cleared, 1) << s.room << " at skill " << skill;
+    for (int g = 0; g < kClearPopupFrames; ++g) r.game().step();
+    const auto* popup = static_cast<game::Popup*>(r.world().first(game::kPopup));
+    ASSERT_NE(popup, nullptr) << "the clear popup";
+    EXPECT_EQ(popup->showstars, 1);
+}
+
+// One case of a stage test: a stage of a table at one skill.
+struct StageCase {
+    const Stage* stage;
+    int skill;
+};
+
+// Every stage of the table at each of the three skills.
+inline std::vector<StageCase> every_skill(const std::vector<Stage>& stages) {
+    std::vector<StageCase> out;
+    for (const Stage& s : stages)
+        for (int skill = 0; skill <= 2; ++skill) out.push_back({&s, skill});
+    return out;
+}
+
+// A case's name: the room and the skill, as in `rm1_1_skill0`.
+inline std::string stage_case_name(const ::testing::TestParamInfo<StageCase>& info) {
+    return std::string(info.param.stage->room) + "_skill" + std::to_string(info.param.skill);
+}
+
+}  // namespace test
