@@ -225,6 +225,84 @@ TEST(RoomCheck, HoldsAListedRoomAgainstItsRowsCounts) {
     }
 }
 
+// An enemy out of the gun's reach on foot (high over the floor, or up in a hall) counts when a
+// craft from a pad the hero walks to can shoot it: the craft flies through open air only, the
+// fighters fire level, the bomber down, the upward fighter up and the shuttle not at all. A
+// flyers' hatch counts when a craft can come in front of its opening.
+TEST(RoomCheck, CountsWhatACraftFromAReachedPadShootsOrOpens) {
+    constexpr int kW = 960, kH = 400;
+    constexpr double kFloor = 368, kSkyX = 640, kSkyY = 120;
+    const std::string kNoPlace = "the hero can reach no place to shoot it from";
+    const std::string kShut = "neither the hero nor a craft comes in front of its opening";
+    struct Case {
+        const char* what;
+        std::vector<test::PlacedObject> extra;
+        std::string want;  // part of the one report on the enemy (the last object), or none
+    };
+    auto pad = [](int type, double x = 200) {
+        return test::PlacedObject{"launcher", x, kFloor, "type_n = " + std::to_string(type)};
+    };
+    const test::PlacedObject sky{"dev_enemy", kSkyX, kSkyY};
+    // A box of walls about the enemy, 64 px a side.
+    std::vector<test::PlacedObject> sealed;
+    for (double d = -32; d < 32; d += 16) {
+        sealed.push_back({"wall_1", kSkyX + d, kSkyY - 48});
+        sealed.push_back({"wall_1", kSkyX + d, kSkyY + 16});
+        sealed.push_back({"wall_1", kSkyX - 32, kSkyY - 32 + d + 16});
+        sealed.push_back({"wall_1", kSkyX + 16, kSkyY - 32 + d + 16});
+    }
+    // A wall across the floor, too high for the hero, low enough for a craft to pass over.
+    std::vector<test::PlacedObject> cut;
+    for (double y = 240; y < kFloor; y += 16) cut.push_back({"wall_1", 400, y});
+    // A hall 160 px high under a ceiling, a hatch set into it.
+    std::vector<test::PlacedObject> hall;
+    for (double x = 480; x < 800; x += 16)
+        for (double y = 16; y < 208; y += 16) hall.push_back({"wall_1", x, y});
+    const test::PlacedObject hatch{"generator2", 640, 208};
+    auto with = [](std::vector<test::PlacedObject> a, const std::vector<test::PlacedObject>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const Case cases[] = {
+        {"no pad", {sky}, kNoPlace},
+        {"a fighter", {pad(2), sky}, ""},
+        {"a second fighter", {pad(5), sky}, ""},
+        {"a bomber over it", {pad(1), sky}, ""},
+        {"an upward fighter under it", {pad(4), sky}, ""},
+        {"a shuttle has no guns", {pad(3), sky}, kNoPlace},
+        {"a fighter, the enemy sealed in walls", with(with({pad(2)}, sealed), {sky}), kNoPlace},
+        {"a fighter on a pad the hero cannot walk to",
+         with(with({pad(2, 600)}, cut), {{"dev_enemy", 100, kSkyY}}), kNoPlace},
+        // Shooting a hatch does nothing, though the hero's shot up reaches it.
+        {"a hatch in a ceiling, no pad", with(hall, {hatch}), kShut},
+        {"a hatch in a ceiling, a craft to pass beneath", with(with({pad(1)}, hall), {hatch}), ""},
+    };
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<test::PlacedObject> objects = {{"room_control", 0, 0},
+                                                   {"player_start", 64, kFloor},
+                                                   {"checkpoint", 100, kFloor},
+                                                   {"checkpoint", 140, kFloor}};
+        for (double x = 0; x < kW; x += 16) {
+            objects.push_back({"wall_1", x, kFloor});
+            objects.push_back({"wall_1", x, 0});
+        }
+        objects.insert(objects.end(), c.extra.begin(), c.extra.end());
+        const std::string file = "rc_craft.tmj";
+        std::ofstream(file) << stage_json(kW, kH, objects);
+        const std::vector<std::string> got = report_texts(file);
+        const std::string enemy = "object " + std::to_string(objects.size()) + " (";
+        if (c.want.empty()) {
+            EXPECT_TRUE(got.empty()) << joined(got);
+        } else {
+            ASSERT_EQ(got.size(), 1u) << joined(got);
+            EXPECT_NE(got[0].find(enemy), std::string::npos) << got[0];
+            EXPECT_NE(got[0].find(c.want), std::string::npos) << got[0];
+        }
+    }
+}
+
 TEST(RoomCheck, AFileThatDoesNotLoadIsOneReport) {
     const std::vector<std::string> got = report_texts(kFixtures + "no_such_room.tmj");
     ASSERT_EQ(got.size(), 1u);

@@ -1,8 +1,10 @@
 // How an enemy that does not wait to be shot counts: the enemy dropship (shots do not harm it)
 // when the hero can stand in its trigger band; a troll when he can stand on the moving
 // platform nearest to it, which wakes it; a soldier generator when he can come within its
-// radius, or shoot it; a spy bot when he can shoot it, or come into its sight (it escapes once
-// it has seen him).
+// radius, or shoot it; a flyers' hatch (`generator2`) when he or a craft can come in front of
+// its opening, which lets its flyers out; a spy bot when he can shoot it, or come into its
+// sight (it escapes once it has seen him). In a room with launch pads an enemy also counts
+// when a craft from a pad he reaches can shoot it (craft_reach.hpp).
 #include "game/roomcheck/room_reach.hpp"
 
 #include <algorithm>
@@ -24,10 +26,12 @@
 #include "game/player/humanoid.hpp"
 #include "game/player/player.hpp"
 #include "game/player/player_teleport.hpp"
+#include "game/roomcheck/craft_reach.hpp"
 #include "game/stage/moving_platforms.hpp"
 #include "game/stage/obstacles.hpp"
 #include "game/stage/teleports.hpp"
 #include "game/stage/triggers.hpp"
+#include "game/vehicles/launchers.hpp"
 
 namespace game::roomcheck {
 
@@ -54,6 +58,7 @@ constexpr double kMarkerFloorSlack = 2;  // px a floor may lie off where a marke
 // A reached spot stands on a row (a moving platform's top, a marker's floor) when it lies less
 // than this many px from it.
 constexpr double kOnRow = 1, kOnMarkerFloor = kMarkerFloorSlack + 1;
+constexpr double kOnPad = 2;  // px from a launch pad's y (its floor) a spot stands on it
 
 // One way to move from a spot or a ladder: the direction held until `turn_at`, then the
 // other; jump held for `hold` frames from the start, or, walking off a ledge, pressed
@@ -478,6 +483,14 @@ void check_reach(rt::World& world, Geometry& g, Faults& out) {
         run_of.push_back(p);
     }
 
+    // The pads he stands on, from which a jump boards a craft.
+    std::vector<const rt::Instance*> pads;
+    for (rt::Instance* p : world.all(kLauncher)) {
+        const rt::Box deck = world.bbox(*p);
+        if (stands_in(deck.x1, deck.x2, p->y - kOnPad, p->y + kOnPad)) pads.push_back(p);
+    }
+    const CraftReach craft(world, g, pads);
+
     for (rt::Instance* e : world.all(kEnemyParent)) {
         if (!placed_of(*e)) continue;
         const rt::KindRegistry& kinds = world.kinds();
@@ -510,7 +523,16 @@ void check_reach(rt::World& world, Geometry& g, Faults& out) {
                 return rt::point_distance(s.x, s.y, e->x, e->y) < kGeneratorRadius;
             }))
             continue;
-        if (shootable(box)) continue;
+        if (kinds.descends(e->kind, kGenerator2)) {
+            const bool down = e->image_yscale >= 0;
+            const rt::Box front{e->x - kHatchSideReach, down ? e->y : e->y - kHatchFrontReach,
+                                e->x + kHatchSideReach, down ? e->y + kHatchFrontReach : e->y};
+            // Shots do not harm it: it ends only by letting its flyers out.
+            if (!stands_in(front.x1, front.x2, front.y1, front.y2) && !craft.flies_in(front))
+                out.add(*e, "neither the hero nor a craft comes in front of its opening");
+            continue;
+        }
+        if (shootable(box) || craft.shoots(box)) continue;
         if ((kinds.descends(e->kind, kSnitch) || kinds.descends(e->kind, kSnitch1)) &&
             std::any_of(spots.begin(), spots.end(), [&](const Spot& s) {
                 return rt::point_distance(s.x, s.y - kChestUp, e->x, e->y) <= kSpySight &&
