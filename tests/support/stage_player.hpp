@@ -123,6 +123,8 @@ class StagePlayer {
     static constexpr double kSeeX = 170, kSeeUp = 130, kSeeDown = 60;  // px: the view's reach
     static constexpr double kLevel = 10;      // px off his gun's height: a level shot meets it
     static constexpr double kGunHeight = 9;   // px above his feet
+    static constexpr double kLadderGun = 5;   // px above his feet: his gun on a ladder
+    static constexpr double kShotHalf = 2;    // px: half the height of his shot's probe
     static constexpr double kBody = 22;       // px: his height standing
     static constexpr double kDuckTop = 12;    // px: his height ducking
     static constexpr int kDodgeFrames = 30;   // frames ahead he sees a shot come
@@ -642,12 +644,13 @@ class StagePlayer {
                 done(hero);
             return;
         }
-        // On the ladder he stops to fire level at one beside him.
+        // On the ladder he stops to fire level at one beside him, unless his shot would meet
+        // the floor he climbs to first (just under a platform, it does).
         if (on_ladder) {
             if (rt::Instance* t = target(r_.world(), hero)) {
                 const rt::Box b = r_.world().bbox(*t);
                 const double dy = (b.y1 + b.y2) / 2 - (hero.y - kGunHeight);
-                if (std::abs(dy) < kLevel) {
+                if (std::abs(dy) < kLevel && ladder_shot_clear(hero, (b.x1 + b.x2) / 2)) {
                     if (((b.x1 + b.x2) / 2 < hero.x ? -1 : 1) != hero.dir)
                         ((b.x1 + b.x2) / 2 < hero.x ? k.left : k.right) = true;
                     k.fire = fire_;
@@ -674,6 +677,14 @@ class StagePlayer {
                     break;
                 }
         }
+    }
+
+    // Whether his level shot from the ladder reaches `x` with nothing solid across its probe.
+    bool ladder_shot_clear(game::Player& hero, double x) const {
+        const double gy = hero.y - kLadderGun, dir = x < hero.x ? -1 : 1;
+        for (double at = hero.x; dir * (x - at) > 0; at += dir * 4)
+            if (solid_at(at, gy - kShotHalf) || solid_at(at, gy + kShotHalf)) return false;
+        return true;
     }
 
     // A step of his way done: where it left him is where he turns back to on the way back.

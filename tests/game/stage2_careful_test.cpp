@@ -1,0 +1,41 @@
+// The on-foot stages of mission 2 played from their start to their clear at every skill by the
+// careful stage player (support/stage_player.hpp), who uses only the keys. Each stage's row is
+// its way: the route a player who has seen the stage takes (where to walk, which ladders to
+// climb, which pads to take, where to step off a ledge); he reads the screen for the rest. The
+// frames, the lives lost and the hits taken are printed; STAGE_TRACE=1 prints where he is twice
+// a second.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "support/stage_player.hpp"
+
+namespace {
+
+using test::Move;
+using test::Stage;
+
+const std::vector<Stage>& stages() {
+    static const std::vector<Stage> all = {
+        {"rm2_1",
+         {{Move::kWalk, 1290},
+          {Move::kUp, 1304},
+          {Move::kWalk, 1340},
+          {Move::kWalk, 1308},
+          {Move::kDown, 1304},
+          {Move::kWalk, 3680}}},
+        {"rm2_2", {{Move::kWalk, 1380}, {Move::kUp, 1392}, {Move::kWalk, 3590}}},
+    };
+    return all;
+}
+
+class Stage2Careful : public ::testing::TestWithParam<test::StageCase> {};
+
+TEST_P(Stage2Careful, ACarefulPlayerClearsTheStage) {
+    test::play_stage_to_clear(*GetParam().stage, GetParam().skill);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, Stage2Careful, ::testing::ValuesIn(test::every_skill(stages())),
+                         test::stage_case_name);
+
+}  // namespace
