@@ -1,0 +1,79 @@
+// The sky's development room flown by a careful pilot at every skill: keys only, he walks to
+// each station's pad, boards (landing first when he flies another craft), flies the station,
+// dodges and shoots it clear; then he sweeps the whole hangar for anything that wandered off,
+// and the stage clears. The frames and lives each station cost are printed.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "game/framework/state.hpp"
+#include "game/kinds.hpp"
+#include "runtime/world.hpp"
+#include "support/careful_pilot.hpp"
+#include "support/careful_player.hpp"
+#include "support/dev_room.hpp"
+
+namespace {
+
+constexpr double kLivesKept = 3;
+constexpr int kStationFrames = 9000;  // frames a station may take at most
+constexpr int kClearFrames = 200;     // frames for the clear once the last enemy is gone
+
+// The stations in the order the hangar holds them: the span of x their enemies stand in and
+// the x of the pad whose craft suits them.
+struct Station {
+    const char* name;
+    double from, to, pad_x;
+};
+constexpr Station kStations[] = {
+    {"shielded flyers", 300, 1000, 128},
+    {"the told cluster", 1150, 1500, 1072},
+    {"the flyers' hatch", 1600, 2050, 1592},
+    {"the big floater", 2200, 2720, 2112},
+    {"two wave chains", 2880, 3700, 2800},
+    {"pattern shooters", 3880, 4700, 3792},
+    {"spawners", 4880, 5420, 4800},
+    {"shooters on a track", 5560, 6020, 5472},
+    {"three ships in turn", 6180, 7000, 6096},
+    {"the third ship's box", 7150, 7890, 7056},
+};
+
+class DevSkyCareful : public ::testing::TestWithParam<double> {};
+
+TEST_P(DevSkyCareful, FliesEveryStationClearAndTheStageClears) {
+    test::DevRoom r(GAME_SOURCE_DIR "/rooms/rm_dev_sky.tmj", GetParam());
+    rt::World& w = r.world();
+    test::CarefulPilot pilot(r);
+    const rt::Instance* last_pad = nullptr;
+    for (const Station& s : kStations) {
+        const rt::Instance* pad = w.nearest(s.pad_x, 368, game::kLauncher);
+        ASSERT_NE(pad, nullptr);
+        pilot.station(s.from, s.to, *pad);
+        if (pilot.targets().empty()) {
+            std::printf("  %-22s no enemy placed yet\n", s.name);
+            continue;
+        }
+        last_pad = pad;
+        const test::CarefulPilot::Run run =
+            pilot.play_until(kStationFrames, kLivesKept, [&] { return pilot.targets().empty(); });
+        std::printf("  %-22s %5d frames, %d lives lost\n", s.name, run.frames, run.lives_lost);
+        EXPECT_TRUE(pilot.targets().empty())
+            << s.name << ": " << pilot.targets().size() << " enemies left";
+    }
+    // Followers and loose satellites that wandered out of their station's span.
+    if (last_pad) {
+        pilot.station(0, w.room_width, *last_pad);
+        const test::CarefulPilot::Run run = pilot.play_until(
+            kStationFrames, kLivesKept, [&] { return !w.any(game::kEnemyParent); });
+        std::printf("  %-22s %5d frames, %d lives lost\n", "the sweep", run.frames, run.lives_lost);
+    }
+    EXPECT_FALSE(w.any(game::kEnemyParent));
+    pilot.play_until(kClearFrames, kLivesKept, [&] { return r.gs.stage.level_cleared == 1; });
+    EXPECT_EQ(r.gs.stage.level_cleared, 1);
+    EXPECT_TRUE(r.messages.empty()) << r.messages.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Skills, DevSkyCareful, ::testing::Values(0.0, 1.0, 2.0), test::skill_name);
+
+}  // namespace

@@ -1,0 +1,446 @@
+// A careful pilot for the sky's development room, keys only; he reads where the hero, his
+// craft, the enemies, their shots and the solids are, as a player reads the screen.
+//
+// - On foot he walks to the station's pad, touching the checkpoint beside it on the way, and
+//   jumps aboard once the pad is ready.
+// - In a craft of another type than the station's pad makes, he first lands on that pad.
+// - Aloft he picks the nearest enemy of the station that can be hurt (else the nearest one),
+//   flies to where his guns reach it with nothing in between (level with it a way off for the
+//   fighters, over it for the bomber, under it for the upward fighter), faces it and fires;
+//   one that stays shut while he waits there makes him close in, and one he lands no hit on
+//   for a while makes him try the next place. A flyers' hatch he passes in front of.
+// - He weighs where the shots and bodies about him will be over the next half second and,
+//   when one would touch him soon, steers the way that keeps him clear longest.
+//
+// With SKY_PILOT_TRACE set in the environment he prints where he and his craft are and the
+// keys he holds every half second, for looking into a station he does not clear.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+#include "game/combat/bullets.hpp"
+#include "game/enemies/enemy_base.hpp"
+#include "game/kinds.hpp"
+#include "game/player/humanoid.hpp"
+#include "game/player/player.hpp"
+#include "game/player/player_target.hpp"
+#include "game/vehicles/bombers.hpp"
+#include "game/vehicles/craft.hpp"
+#include "game/vehicles/fighters.hpp"
+#include "game/vehicles/launchers.hpp"
+#include "runtime/world.hpp"
+#include "support/dev_room.hpp"
+
+namespace test {
+
+class CarefulPilot {
+  public:
+    explicit CarefulPilot(DevRoom& r) : r_(r) {}
+
+    // From now on he fights the enemies whose x lies in [from, to) (what they make or free
+    // there counts as they appear), from a craft of `pad`.
+    void station(double from, double to, const rt::Instance& pad) {
+        from_ = from;
+        to_ = to;
+        pad_ = pad.id;
+    }
+
+    // The station's enemies still in the room.
+    std::vector<rt::Instance*> targets() const {
+        std::vector<rt::Instance*> out;
+        for (rt::Instance* i : r_.world().all(game::kEnemyParent))
+            if (!i->destroyed() && i->x >= from_ && i->x < to_) out.push_back(i);
+        return out;
+    }
+
+    struct Run {
+        int frames = 0;
+        int lives_lost = 0;
+    };
+    // Steps him until `done()` holds or `frames` are played, the stage's lives put back to
+    // `kept` after every frame so that a loss does not end the run.
+    template <class Done>
+    Run play_until(int frames, double kept, Done done) {
+        Run run;
+        for (; run.frames < frames && !done(); ++run.frames) {
+            const double lives = r_.gs.stage.lives;
+            step();
+            if (r_.gs.stage.lives < lives) ++run.lives_lost;
+            r_.gs.stage.lives = kept;
+        }
+        return run;
+    }
+
+    void step() {
+        rt::World& w = r_.world();
+        Keys k;
+        if (game::Player* hero = game::find_player_on_foot(w)) {
+            on_foot(w, *hero, k);
+        } else if (auto* craft = static_cast<game::Craft*>(w.first(game::kVParent))) {
+            if (craft->mode == 0 && craft->destroy_me == 0) aloft(w, *craft, k);
+        }
+        if (jump_left_ > 0) {
+            k.jump = true;
+            --jump_left_;
+        } else if (jump_rest_ > 0) {
+            --jump_rest_;
+        }
+        if (std::getenv("SKY_PILOT_TRACE") && frame_ % 30 == 0) {
+            game::Player* h = game::find_player_on_foot(w);
+            auto* c = static_cast<game::Craft*>(w.first(game::kVParent));
+            std::printf(
+                "f%d hero %s %.0f,%.0f craft %s %.0f,%.0f mode %.0f keys %d%d%d%d%d%d targets "
+                "%zu\n",
+                frame_, h ? "y" : "n", h ? h->x : 0, h ? h->y : 0, c ? "y" : "n", c ? c->x : 0,
+                c ? c->y : 0, c ? c->mode : -1, k.left, k.right, k.up, k.down, k.jump, k.fire,
+                targets().size());
+        }
+        GameWorld& g = r_.game();
+        const game::Options& o = r_.gs.opt;
+        set_key(g, o.opt_key_right, k.right);
+        set_key(g, o.opt_key_left, k.left);
+        set_key(g, o.opt_key_up, k.up);
+        set_key(g, o.opt_key_down, k.down);
+        set_key(g, o.opt_key_jump, k.jump);
+        set_key(g, o.opt_key_fire, k.fire);
+        g.step();
+        ++frame_;
+    }
+
+  private:
+    struct Keys {
+        bool left = false, right = false, up = false, down = false, jump = false, fire = false;
+    };
+    // Where a type's guns fire from about the craft (facing right) and which way.
+    struct Guns {
+        double dx, dy;    // the (first) muzzle
+        int sx, sy;       // (1, 0) level, (0, 1) down, (0, -1) up, (0, 0) none
+        double reach[4];  // px from the target he tries to fire from, in this order
+    };
+    static Guns guns(int type) {
+        switch (type) {
+            case game::kTypeFighter:
+                return {game::kShotNose, -game::kShotRise, 1, 0, {90, 60, 120, 40}};
+            case game::kTypeFighter2:
+                return {game::kDoubleNose, -game::kDoubleRise, 1, 0, {90, 60, 120, 40}};
+            case game::kTypeFighterUp:
+                return {0, -game::kUpShotRise, 0, -1, {60, 45, 90, 30}};
+            case game::kTypeBomber:
+                return {game::kGunCentre, game::kBomberShotDrop, 0, 1, {70, 50, 100, 35}};
+            default:
+                return {0, 0, 0, 0, {70, 50, 100, 35}};
+        }
+    }
+
+    static constexpr double kSpotNear = 4;      // px: he is at a place
+    static constexpr double kSteerGain = 0.08;  // px a frame wanted per px off his place
+    static constexpr double kPadClear = 48;     // px he keeps above any pad he passes
+    static constexpr double kPadAbove = 36;     // px over a pad he starts to land from
+    static constexpr double kRayStep = 2;       // px between the points of a line he checks
+    static constexpr double kShotReach = 400;   // px of a shot's line he checks
+    static constexpr double kAimSlack = 2;      // px beyond a box's edge a shot still counts
+    static constexpr int kLookAhead = 30;       // frames of a threat's path he weighs
+    static constexpr int kSafeEnough = 20;      // a threat further off than this is let be
+    static constexpr int kDodgeFrames = 8;      // frames a swerve is kept up
+    static constexpr int kShutWait = 90;        // frames at his place before closing in
+    static constexpr double kCloseIn = 0.7;     // each time, the distance shrinks so
+    static constexpr double kNearest = 20;      // px he closes in to at most
+    static constexpr int kPatience = 300;       // frames without a hit before the next place
+    static constexpr double kHatchFront = 50;   // px in front of a hatch he passes
+    static constexpr int kJumpHeld = 10, kJumpRest = 8;
+    static constexpr double kWalkNear = 2;          // px: he stands on his mark
+    static constexpr double kCheckpointNear = 100;  // px left of the pad its checkpoint stands
+
+    // --- on foot ------------------------------------------------------------------------------
+
+    void on_foot(rt::World& w, const game::Player& hero, Keys& k) {
+        const auto* pad = static_cast<const game::Launcher*>(w.find(pad_));
+        if (!pad) return;
+        double mark = pad->x;
+        if (const rt::Instance* cp = checkpoint_by(w, *pad); cp && !touched_[cp->id]) {
+            mark = cp->x;
+            if (std::abs(hero.x - mark) <= kWalkNear) touched_[cp->id] = true;
+        }
+        if (std::abs(hero.x - mark) > kWalkNear) {
+            (mark < hero.x ? k.left : k.right) = true;
+            return;
+        }
+        if (mark == pad->x && pad->mode == game::kPadReady && hero.body.mode == game::MODE_WALK &&
+            jump_left_ <= 0 && jump_rest_ <= 0) {
+            jump_left_ = kJumpHeld;
+            jump_rest_ = kJumpHeld + kJumpRest;
+        }
+    }
+
+    static const rt::Instance* checkpoint_by(rt::World& w, const rt::Instance& pad) {
+        const rt::Instance* best = nullptr;
+        for (rt::Instance* c : w.all(game::kCheckpoint))
+            if (c->x <= pad.x && pad.x - c->x < kCheckpointNear && (!best || c->x > best->x))
+                best = c;
+        return best;
+    }
+
+    // --- aloft --------------------------------------------------------------------------------
+
+    static int type_of(const game::Craft& c) {
+        rt::World& w = c.world();
+        if (w.kinds().descends(c.kind, game::kVFighter2)) return game::kTypeFighter2;
+        if (w.kinds().descends(c.kind, game::kVFighterUp)) return game::kTypeFighterUp;
+        if (w.kinds().descends(c.kind, game::kVFighter)) return game::kTypeFighter;
+        return static_cast<const game::VBomber&>(c).shuttle == 1 ? game::kTypeShuttle
+                                                                 : game::kTypeBomber;
+    }
+
+    void aloft(rt::World& w, game::Craft& c, Keys& k) {
+        const auto* pad = w.find(pad_);
+        const int type = type_of(c);
+        double sx = c.x, sy = c.y;
+        bool landing = false;
+        rt::Instance* target = nullptr;
+        if (pad && type != static_cast<const game::Launcher*>(pad)->craft_type()) {
+            // The station wants another craft: down onto its pad.
+            sx = pad->x;
+            sy = pad->y - kPadAbove;
+            landing = std::abs(c.x - sx) <= kSpotNear;
+        } else {
+            target = choose(c);
+            if (target) place_for(w, c, type, *target, sx, sy);
+        }
+        steer(c, sx, sy, k);
+        if (landing) {
+            k.up = false;
+            k.down = true;
+        }
+        if (!landing) dodge(w, c, k);
+        if (target && target->kind != game::kGenerator2) aim(w, c, type, *target, k);
+    }
+
+    // The nearest enemy of the station that can be hurt, else the nearest.
+    rt::Instance* choose(const game::Craft& c) {
+        rt::Instance* best = nullptr;
+        double near = 1e18;
+        for (bool hurtable : {true, false}) {
+            for (rt::Instance* i : targets()) {
+                const game::EnemyParent* e = game::as_enemy(i);
+                if (hurtable && (!e || e->shielded != 0 || i->kind == game::kGenerator2)) continue;
+                const double d = std::hypot(i->x - c.x, i->y - c.y);
+                if (d < near) {
+                    near = d;
+                    best = i;
+                }
+            }
+            if (best) break;
+        }
+        return best;
+    }
+
+    struct Try {
+        double hits = 0;
+        int idle = 0, place = 0, shut = 0;
+        double scale = 1;
+    };
+
+    // Where he fires at `t` from: the first of the type's places, on his side first, where
+    // the craft fits, clear of the pads, with nothing between its guns and the target.
+    void place_for(rt::World& w, const game::Craft& c, int type, rt::Instance& t, double& sx,
+                   double& sy) {
+        if (t.kind == game::kGenerator2) {
+            sx = t.x;
+            sy = t.y + (t.image_yscale >= 0 ? kHatchFront : -kHatchFront);
+            return;
+        }
+        const rt::Box b = box_of(w, t);
+        const double cx = (b.x1 + b.x2) / 2, cy = (b.y1 + b.y2) / 2;
+        Try& tr = tries_[t.id];
+        const game::EnemyParent* e = game::as_enemy(&t);
+        if (e && e->hits < tr.hits) tr.idle = 0;
+        if (e) tr.hits = e->hits;
+        if (++tr.idle > kPatience) {
+            tr.idle = 0;
+            ++tr.place;
+        }
+        const Guns g = guns(type);
+        const double side = c.x < cx ? -1 : 1;
+        std::vector<std::pair<double, double>> places;
+        for (double s : {side, -side})
+            for (double d : g.reach) {
+                const double r = std::max(kNearest, d * tr.scale);
+                if (g.sx != 0) places.push_back({cx + s * (r + g.dx), cy - g.dy});
+                if (g.sy > 0) places.push_back({cx - g.dx, cy - r - g.dy});
+                if (g.sy < 0) places.push_back({cx, cy + r - g.dy});
+            }
+        std::vector<std::pair<double, double>> good;
+        for (const auto& [px, py] : places)
+            if (open_at(w, c, px, py) && line_clear(w, g, px, py, b)) good.push_back({px, py});
+        if (good.empty()) {
+            sx = cx;
+            sy = std::min(cy, c.y);
+            return;
+        }
+        const auto& [px, py] = good[static_cast<size_t>(tr.place) % good.size()];
+        sx = px;
+        sy = py;
+        // A shut one while he waits at his place: closer.
+        if (e && e->shielded != 0 && std::hypot(c.x - sx, c.y - sy) <= kSpotNear) {
+            if (++tr.shut > kShutWait) {
+                tr.shut = 0;
+                tr.scale *= kCloseIn;
+            }
+        }
+    }
+
+    static rt::Box box_of(rt::World& w, const rt::Instance& t) {
+        rt::Box b = w.bbox(t);
+        if (b.empty()) b = {t.x - 4, t.y - 4, t.x + 4, t.y + 4};
+        return b;
+    }
+
+    bool open_at(rt::World& w, const game::Craft& c, double x, double y) const {
+        if (x < game::kCraftConfine || y < game::kCraftConfine ||
+            x > w.room_width - game::kCraftConfine || y > w.room_height - game::kCraftConfine)
+            return false;
+        if (w.place_meeting(c, x, y, game::kAllPlatWalls)) return false;
+        for (rt::Instance* p : w.all(game::kLauncher))
+            if (std::abs(p->x - x) < kPadClear && y > p->y - kPadClear) return false;
+        return true;
+    }
+
+    // Whether a shot from the craft at (x, y) reaches the box with no solid in between.
+    static bool line_clear(rt::World& w, const Guns& g, double x, double y, const rt::Box& b) {
+        if (g.sx == 0 && g.sy == 0) return false;
+        const double f = g.sx != 0 ? ((b.x1 + b.x2) / 2 < x ? -1 : 1) : 1;
+        double px = x + g.dx * f, py = y + g.dy;
+        const double dx = g.sx * f, dy = g.sy;
+        for (double d = 0; d < kShotReach;
+             d += kRayStep, px += dx * kRayStep, py += dy * kRayStep) {
+            if (b.contains(px, py)) return true;
+            if (w.position_meeting(px, py, game::kAllPlatWalls)) return false;
+        }
+        return false;
+    }
+
+    // Keys toward (x, y): each axis pressed while its speed is short of the speed wanted there.
+    static void steer(const game::Craft& c, double x, double y, Keys& k) {
+        const double want_x = std::clamp((x - c.x) * kSteerGain, -c.xs_max, c.xs_max);
+        const double want_y = std::clamp((y - c.y) * kSteerGain, -c.ys_max, c.fall_max);
+        if (want_x > c.xs + c.move_accel / 2) k.right = true;
+        if (want_x < c.xs - c.move_accel / 2) k.left = true;
+        if (want_y > c.ys + c.thrust_accel / 2) k.down = true;
+        if (want_y < c.ys - c.thrust_accel / 2) k.up = true;
+    }
+
+    // Turns to the target, then fires while a shot would meet it.
+    void aim(rt::World& w, const game::Craft& c, int type, rt::Instance& t, Keys& k) {
+        const Guns g = guns(type);
+        if (g.sx == 0 && g.sy == 0) return;
+        const rt::Box b = box_of(w, t);
+        const double cx = (b.x1 + b.x2) / 2;
+        if (g.sx != 0) {
+            const double want = cx < c.x ? -1 : 1;
+            if (c.image_xscale * want < 0) {
+                // Turning needs the fire let go for a frame, steering toward it.
+                k.left = want < 0;
+                k.right = want > 0;
+                return;
+            }
+        }
+        k.fire = line_clear(w, g, c.x, c.y, b);
+    }
+
+    // --- looking ahead ------------------------------------------------------------------------
+
+    struct Threat {
+        rt::Box box;
+        double hs, vs;
+    };
+
+    std::vector<Threat> threats(rt::World& w) const {
+        std::vector<Threat> out;
+        for (rt::Instance* b : w.all(game::kLazerFire)) {
+            if (static_cast<game::LazerFire*>(b)->player == 1) continue;
+            out.push_back({w.bbox(*b), b->x - b->xprevious, b->y - b->yprevious});
+        }
+        for (rt::Instance* z : w.all(game::kElecHazard)) out.push_back({w.bbox(*z), 0, 0});
+        for (rt::Instance* e : w.all(game::kEnemyParent)) {
+            const game::EnemyParent* en = game::as_enemy(e);
+            if (en && en->no_hit != 0) continue;
+            out.push_back({w.bbox(*e), e->x - e->xprevious, e->y - e->yprevious});
+        }
+        return out;
+    }
+
+    // The first frame within kLookAhead at which a threat meets the craft if it holds `lr`,
+    // `ud` from now on (kLookAhead + 1 for none).
+    static int first_touch(rt::World& w, const game::Craft& c, const std::vector<Threat>& th,
+                           int lr, int ud) {
+        double x = c.x, y = c.y, xs = c.xs, ys = c.ys;
+        for (int t = 1; t <= kLookAhead; ++t) {
+            xs = lr != 0 ? xs + lr * c.move_accel : toward(xs, c.decel);
+            ys = ud != 0 ? ys + ud * c.thrust_accel : toward(ys, c.decel);
+            xs = std::clamp(xs, -c.xs_max, c.xs_max);
+            ys = std::clamp(ys, -c.ys_max, c.fall_max);
+            if (!w.place_meeting(c, x + xs, y, game::kAllPlatWalls)) x += xs;
+            if (!w.place_meeting(c, x, y + ys, game::kAllPlatWalls)) y += ys;
+            const rt::Box me = w.bbox_at(c, x, y);
+            for (const Threat& h : th) {
+                const rt::Box at{h.box.x1 + h.hs * t, h.box.y1 + h.vs * t, h.box.x2 + h.hs * t,
+                                 h.box.y2 + h.vs * t};
+                if (at.overlaps(me)) return t;
+            }
+        }
+        return kLookAhead + 1;
+    }
+
+    static double toward(double v, double by) {
+        return v > 0 ? std::max(0.0, v - by) : std::min(0.0, v + by);
+    }
+
+    void dodge(rt::World& w, const game::Craft& c, Keys& k) {
+        if (dodge_left_ > 0) {
+            --dodge_left_;
+            set_way(k, dodge_lr_, dodge_ud_);
+            return;
+        }
+        if (c.shield > 0) return;  // a fresh hit's immunity: no need to swerve
+        const std::vector<Threat> th = threats(w);
+        const int plan_lr = (k.right ? 1 : 0) - (k.left ? 1 : 0);
+        const int plan_ud = (k.down ? 1 : 0) - (k.up ? 1 : 0);
+        const int plan_t = first_touch(w, c, th, plan_lr, plan_ud);
+        if (plan_t > kSafeEnough) return;
+        int best_t = plan_t;
+        for (int ud = -1; ud <= 1; ++ud)
+            for (int lr = -1; lr <= 1; ++lr) {
+                const int t = first_touch(w, c, th, lr, ud);
+                if (t > best_t) {
+                    best_t = t;
+                    dodge_lr_ = lr;
+                    dodge_ud_ = ud;
+                }
+            }
+        if (best_t <= plan_t) return;
+        dodge_left_ = kDodgeFrames;
+        set_way(k, dodge_lr_, dodge_ud_);
+    }
+
+    static void set_way(Keys& k, int lr, int ud) {
+        k.left = lr < 0;
+        k.right = lr > 0;
+        k.up = ud < 0;
+        k.down = ud > 0;
+    }
+
+    DevRoom& r_;
+    double from_ = 0, to_ = 0;
+    rt::Handle pad_ = rt::kNoone;
+    std::map<rt::Handle, bool> touched_;
+    std::map<rt::Handle, Try> tries_;
+    int frame_ = 0, jump_left_ = 0, jump_rest_ = 0;
+    int dodge_left_ = 0, dodge_lr_ = 0, dodge_ud_ = 0;
+};
+
+}  // namespace test
