@@ -39,6 +39,25 @@ const std::vector<Stage>& stages() {
           {Move::kWalk, 3740},
           {Move::kDown, 3728},
           {Move::kWalk, 3960}}},
+        {"rm1_3",
+         {{Move::kWalk, 312},
+          {Move::kRide, 312},
+          {Move::kWalk, 90},
+          {Move::kWalk, 118},  // back to the pit's edge: the troll woke as he rode over
+          {Move::kWalk, 64},
+          {Move::kDown, 64},
+          {Move::kWalk, 120},
+          {Move::kRide, 120},
+          {Move::kWalk, 340},
+          {Move::kWalk, 314},  // back to the pit's edge for the lower troll
+          {Move::kWalk, 2100},
+          {Move::kWalk, 1560},  // back over the yard for the dropped riflemen
+          {Move::kWalk, 2210},
+          {Move::kPad, 2220},
+          {Move::kWalk, 2345},
+          {Move::kWalk, 2555},
+          {Move::kPad, 2562},
+          {Move::kWalk, 2770}}},
         {"rm1_4",
          {{Move::kWalk, 540},
           {Move::kWalk, 300},  // back: up the steps again for the flyers over them
@@ -56,7 +75,9 @@ const std::vector<Stage>& stages() {
           {Move::kPad, 3168},
           {Move::kWalk, 3320}}},
         {"rm1_6",
-         {{Move::kWalk, 420},
+         {{Move::kWalk, 256},
+          {Move::kRide, 256},
+          {Move::kWalk, 420},
           {Move::kWalk, 392},  // back to the pit's edge: the troll woke as he rode over
           {Move::kWalk, 1830},
           {Move::kUp, 1840},

@@ -2,10 +2,12 @@
 // route of steps: where to walk, which ladders to climb, which pads to take), as a player who
 // has seen the stage does, and reads the screen for the rest: he fights what comes into view
 // (level, diagonally or straight up, from a jump at one a little above him), jumps or ducks the
-// shots coming at him, jumps steps and gaps, waits before a beam until it goes out and then
-// runs through, and walks back to an enemy he left behind. The lives are topped up whenever he
-// is down to his last, so a run goes on to the clear. STAGE_TRACE=N prints where he is every N
-// frames (30 unless given) and where each death happened, for looking into a run.
+// shots coming at him, jumps steps, gaps and the short beams that never go out, waits before
+// any other beam until it goes out and then runs through, rides a moving platform over a pit
+// (hopping on where a jump will meet it), and walks back to an enemy he left behind. The lives
+// are topped up whenever he is down to his last, so a run goes on to the clear. STAGE_TRACE=N
+// prints where he is every N frames (30 unless given), each hit with what was near him and
+// where each death happened, for looking into a run.
 //
 // `play_stage_to_clear` plays one stage at one skill from its start: it prints the frames, the
 // lives lost (and whether the stage's own lives would have done) and the hits taken, and
@@ -24,12 +26,14 @@
 #include <vector>
 
 #include "game/enemies/enemy_base.hpp"
+#include "game/enemies/trolls.hpp"
 #include "game/framework/state.hpp"
 #include "game/frontend/popups.hpp"
 #include "game/kinds.hpp"
 #include "game/player/humanoid.hpp"
 #include "game/player/player.hpp"
 #include "game/player/player_target.hpp"
+#include "game/stage/moving_platforms.hpp"
 #include "game/stage/teleports.hpp"
 #include "game/stage/zappers.hpp"
 #include "runtime/world.hpp"
@@ -45,6 +49,7 @@ enum class Move {
     kDown,  // the ladder at x, climbed down to its foot
     kPad,   // onto the pad at x, until it sends him on
     kDrop,  // on to x, walking off a ledge on the way rather than jumping it
+    kRide,  // from the pit's edge at x, over the pit on its moving platform
 };
 struct Step {
     Move move;
@@ -82,6 +87,8 @@ class StagePlayer {
         lives_seen_ = st.lives;
         if (hero && !was_alive_ && respawn_) arrived(*hero);
         was_alive_ = hero != nullptr;
+        if (hero && hero->hits < last_hp_ && std::getenv("STAGE_TRACE")) trace_hit(w, *hero);
+        if (hero) last_hp_ = hero->hits;
         if (hero) {
             seen_x_ = hero->x;
             seen_y_ = hero->y;
@@ -89,10 +96,10 @@ class StagePlayer {
         }
         if (std::getenv("STAGE_TRACE") && frame_ % trace_every() == 0)
             std::printf(
-                "f%d leg %zu hero %s %.1f,%.1f mode %d keys %d%d%d%d%d%d target %.0f,%.0f\n",
+                "f%d leg %zu hero %s %.1f,%.1f hp %g mode %d keys %d%d%d%d%d%d target %.0f,%.0f\n",
                 frame_, leg_, hero ? "" : "none", hero ? hero->x : 0.0, hero ? hero->y : 0.0,
-                hero ? int(hero->body.mode) : -1, k.left, k.right, k.up, k.down, k.jump, k.fire,
-                aim_x_, aim_y_);
+                hero ? hero->hits : 0.0, hero ? int(hero->body.mode) : -1, k.left, k.right, k.up,
+                k.down, k.jump, k.fire, aim_x_, aim_y_);
         if (jump_left_ > 0) {
             k.jump = true;
             if (--jump_left_ == 0) jump_rest_ = kJumpRest;
@@ -112,6 +119,22 @@ class StagePlayer {
     }
 
   private:
+    // A hit taken, with what was near him as it came: shots, enemies, beams.
+    void trace_hit(rt::World& w, const game::Player& hero) const {
+        auto near = [&](const rt::Instance& i) {
+            return std::abs(i.x - hero.x) < kTraceNear && std::abs(i.y - hero.y) < kTraceNear;
+        };
+        std::printf("hit f%d at %.1f,%.1f:", frame_, hero.x, hero.y);
+        for (rt::Instance* b : w.all(game::kLazerFire))
+            if (near(*b))
+                std::printf(" shot %.0f,%.0f going %.1f,%.1f", b->x, b->y, b->hspeed(),
+                            b->vspeed());
+        for (rt::Instance* e : w.all(game::kEnemyParent))
+            if (near(*e)) std::printf(" %s %.0f,%.0f", w.kinds().name(e->kind).c_str(), e->x, e->y);
+        for (rt::Instance* e : w.all(game::kZapV))
+            if (std::abs(e->x - hero.x) < kTraceNear) std::printf(" beam at %.1f", e->x);
+        std::printf("\n");
+    }
     static int trace_every() {
         const char* e = std::getenv("STAGE_TRACE");
         return e && std::atoi(e) > 0 ? std::atoi(e) : 30;
@@ -144,10 +167,18 @@ class StagePlayer {
     static constexpr int kForesight = 240;      // frames of a run he thinks ahead
     static constexpr double kBodyHalf = 6;      // px: half his width
     static constexpr double kMargin = 3;        // px he keeps from a beam
+    static constexpr double kBeamMid = 4;       // px from a falling beam's x to its middle
+    static constexpr double kTraceNear = 40;    // px: what a hit's trace lists as near him
     static constexpr int kStuckJump = 4;        // frames without moving before he jumps
     static constexpr double kOnPad = 40, kPadSent = 80;        // px from a pad: on it, sent on
     static constexpr double kStepUpLow = 8, kStepUpHigh = 20;  // px: a ledge he jumps onto
-    static constexpr double kClimbed = 8;                      // px up a ladder: he has climbed it
+    static constexpr double kLedgeDrop = 24;     // px: floor no further down than this ahead
+    static constexpr double kFenceTop = 16;      // px over his feet: a beam this low is jumped
+    static constexpr double kFenceWide = 24;     // px: a beam this short is jumped
+    static constexpr double kFenceTakeoff = 16;  // px before a fence he takes off
+    static constexpr double kOffGap = 24;    // px from a ride's far end to the floor: he jumps off
+    static constexpr double kAtPlatEnd = 6;  // px from a ride's far end: he rides there
+    static constexpr double kClimbed = 8;    // px up a ladder: he has climbed it
     static constexpr int kPinnedFrames = 180;     // frames over which he must have got on
     static constexpr double kPinnedMove = 8;      // px: less than this is getting nowhere
     static constexpr double kLadderSearch = 400;  // px: the ladder out he looks for
@@ -190,7 +221,7 @@ class StagePlayer {
         if (checkpoint_leg_.empty()) leg_ = 0;
         way_ = route_;
         backing_ = false;
-        climbing_ = false;
+        climbing_ = riding_ = detour_ = false;
         respawn_ = false;
     }
 
@@ -235,6 +266,10 @@ class StagePlayer {
         rt::Instance* best = nullptr;
         double best_d = 1e9;
         for (rt::Instance* i : w.all(game::kEnemyParent)) {
+            // A troll hidden in its hole is out of reach of shots.
+            if (i->kind == game::kTroll1 &&
+                static_cast<game::Troll*>(i)->mode == game::TrollMode::kHide)
+                continue;
             const rt::Box b = w.bbox(*i);
             const double cx = (b.x1 + b.x2) / 2, cy = (b.y1 + b.y2) / 2;
             const double dx = cx - hero.x, dy = cy - gy;
@@ -256,6 +291,16 @@ class StagePlayer {
         const bool on_ladder = hero.body.mode == game::MODE_CLIMB;
         if (climbing_) {
             climb(hero, k);
+            last_x_ = hero.x;
+            return;
+        }
+        if (riding_) {
+            ride(w, hero, k);
+            last_x_ = hero.x;
+            return;
+        }
+        if (fence_jump_ && hero.body.mode != game::MODE_WALK) {
+            (fence_dir_ < 0 ? k.left : k.right) = true;  // over a fence: on, whatever comes
             last_x_ = hero.x;
             return;
         }
@@ -379,11 +424,25 @@ class StagePlayer {
             return;
         }
         k.fire = false;
-        go_toward(w, hero, sx, k);
+        if (!ride_pit_ahead(hero, sx < hero.x ? -1 : 1)) go_toward(w, hero, sx, k);
     }
 
-    // A step toward `dir`, unless a beam ahead keeps him.
+    // Whether a step toward `dir` takes him off a ledge into the pit a moving platform crosses
+    // (while fighting he keeps to the edge).
+    bool ride_pit_ahead(game::Player& hero, double dir) const {
+        const double x = hero.x + dir * kProbe;
+        for (double d = 1; d <= kLedgeDrop; d += 4)
+            if (solid_at(x, hero.y + d)) return false;
+        for (rt::Instance* p : r_.world().all(game::kPlatMoveBase)) {
+            const auto* m = static_cast<game::MovingPlatform*>(p);
+            if (std::abs(p->y - hero.y) < kLedgeDrop && x > m->lx && x < m->rx) return true;
+        }
+        return false;
+    }
+
+    // A step toward `dir`, unless a beam ahead keeps him or it is into a ride's pit.
     void walk(rt::World& w, game::Player& hero, double dir, Keys& k) {
+        if (ride_pit_ahead(hero, dir)) return;
         if (!beam_ahead(w, hero, dir, k)) (dir < 0 ? k.left : k.right) = true;
     }
 
@@ -395,6 +454,7 @@ class StagePlayer {
         double x1, x2;  // the stretch its beam can cover
         const std::array<bool, game::kPatternSteps>* beat;
         const game::ZapperMove* swing;  // null for an emitter
+        bool fence = false;             // a short beam low over the floor, always lit: jumped
     };
     std::vector<Gate> gates(rt::World& w, game::Player& hero) const {
         const double top = hero.y - kBody, bottom = hero.y;
@@ -404,7 +464,10 @@ class StagePlayer {
             auto* zh = static_cast<game::ZapperHoriz*>(e);
             const double from = e->x + game::kPartnerProbeDx;
             const double len = zh->zapw > 0 ? zh->zapw * game::kZapSegment : kEmitterSpan;
-            out.push_back({from, from + len, &zh->zap, nullptr});
+            const bool always =
+                std::all_of(zh->zap.begin(), zh->zap.end(), [](bool on) { return on; });
+            const bool fence = always && e->y > bottom - kFenceTop && len <= kFenceWide;
+            out.push_back({from, from + len, &zh->zap, nullptr, fence});
         }
         for (rt::Instance* z : w.all(game::kZapperMove)) {
             auto* zm = static_cast<game::ZapperMove*>(z);
@@ -475,8 +538,8 @@ class StagePlayer {
                     continue;
                 if (!g->swing) return false;
                 const double ang = g->swing->ang + g->swing->spd * (t + 1);
-                const double bx =
-                    g->swing->cx + g->swing->rad * std::cos(rt::degtorad(ang)) + game::kZapVDx;
+                const double bx = g->swing->cx + g->swing->rad * std::cos(rt::degtorad(ang)) +
+                                  game::kZapVDx + kBeamMid;
                 if (std::abs(bx - hx) < reach && !roofed(*g->swing, bx, top)) return false;
             }
         }
@@ -486,7 +549,22 @@ class StagePlayer {
     // Whether a beam keeps him where he is: before a gate he waits until a run through it
     // meets no lit beam; caught inside one he runs on, or back, or stands, whichever is clear.
     bool beam_ahead(rt::World& w, game::Player& hero, double dir, Keys& k) {
-        const std::vector<Gate> gs = gates(w, hero);
+        std::vector<Gate> gs = gates(w, hero);
+        // A fence he jumps at a run, taking off just before it; in the air over one, on.
+        if (fence_jump_ && hero.body.mode != game::MODE_WALK) return false;
+        fence_jump_ = false;
+        for (const Gate& g : gs) {
+            if (!g.fence) continue;
+            const double to = dir > 0 ? g.x1 - hero.x : hero.x - g.x2;  // to its near end
+            if (to < 0 || to > kFenceTakeoff || hero.body.mode != game::MODE_WALK) continue;
+            if (!can_jump()) return true;  // a moment, then the jump
+            press_jump();
+            fence_jump_ = true;
+            fence_dir_ = dir;
+            return false;
+        }
+        gs.erase(std::remove_if(gs.begin(), gs.end(), [](const Gate& g) { return g.fence; }),
+                 gs.end());
         const double a = std::min(hero.x, hero.x + dir * kBeamAhead);
         const double b = std::max(hero.x, hero.x + dir * kBeamAhead);
         bool near = false;
@@ -505,6 +583,103 @@ class StagePlayer {
         }
         if (run_clear(gs, hero, dir, true)) return true;
         return false;  // nothing is clear: on
+    }
+
+    // Where a moving platform's left end will be `t` frames from now, by its own rule: pushed
+    // toward one side, turning once it comes within its margin of a bound.
+    static double plat_left_in(const game::MovingPlatform& p, int t) {
+        double x = game::moving_platform_left(p), hs = p.hspd, d = p.dir;
+        const double wide = game::moving_platform_right(p) - x, top = std::abs(p.maxspeed);
+        for (int i = 0; i < t; ++i) {
+            if (x <= p.lx + p.margin)
+                d = 1;
+            else if (x + wide >= p.rx - p.margin)
+                d = -1;
+            hs = std::clamp(hs + d * p.accel, -top, top);
+            x += hs;
+        }
+        return x;
+    }
+
+    // Frames a held jump takes to come down to `below` px under the height it left from.
+    static int jump_frames(const game::Player& hero, double below) {
+        double ys = hero.body.jumpspeed, y = 0;
+        int t = 0;
+        do {
+            ys = std::min(ys + hero.body.grav, hero.body.fallspeed);
+            y += ys;
+            ++t;
+        } while ((ys < 0 || y < below) && t < kHeldJump * 4);
+        return t;
+    }
+
+    // Over a pit on its moving platform: from the pit's edge he hops on when a running jump
+    // will come down on the platform where it will be by then, rides it (ducking under a
+    // troll's sweep) at its far end and jumps off once the far side is near. Knocked into the
+    // pit, he climbs back to the edge and tries again.
+    void ride(rt::World& w, game::Player& hero, Keys& k) {
+        const Step& s = way_[std::min(leg_, way_.size() - 1)];
+        auto* plat =
+            static_cast<game::MovingPlatform*>(w.nearest(s.x, hero.y, game::kPlatMoveBase));
+        if (!plat || plat->lx < 0) {
+            riding_ = false;
+            return;
+        }
+        const double left = game::moving_platform_left(*plat);
+        const double right = game::moving_platform_right(*plat);
+        const double dir = (plat->lx + plat->rx) / 2 < s.x ? -1 : 1;  // over the pit
+        const double far_end = dir < 0 ? left : right;
+        const bool on_plat =
+            hero.body.mode == game::MODE_WALK && r_.gs.stage.player_on_plat == plat->id;
+        if (hero.body.mode == game::MODE_WALK) hopped_ = false;
+        const bool past = dir < 0 ? hero.x < plat->lx : hero.x > plat->rx;
+        if (past && hero.body.mode == game::MODE_WALK && !on_plat) {
+            riding_ = false;
+            done(hero);
+            return;
+        }
+        if (on_plat) {
+            // Riding: to the far end, then off over the gap once it is short.
+            double gap = -1;
+            for (double d = 0; d <= kOffGap && gap < 0; d += 2)
+                if (solid_below(far_end + dir * d, hero.y)) gap = d;
+            if (gap >= 0) {
+                (dir < 0 ? k.left : k.right) = true;
+                press_jump();
+                hopped_ = true;
+                return;
+            }
+            if (std::abs(far_end - hero.x) > kAtPlatEnd)
+                (dir < 0 ? k.left : k.right) = true;
+            else
+                k.down = true;
+            return;
+        }
+        if (hero.body.mode != game::MODE_WALK) {
+            // In the air: on over the pit after a hop, else on his way back to the edge.
+            const double to = hopped_ ? dir : (s.x < hero.x ? -1 : 1);
+            (to < 0 ? k.left : k.right) = true;
+            return;
+        }
+        // On a floor that is not the platform: back to the edge first (out of the pit).
+        if (std::abs(hero.x - s.x) > kArrive) {
+            go_toward(w, hero, s.x, k, false);
+            return;
+        }
+        const int t = jump_frames(hero, plat->y - hero.y);
+        const double land = hero.x + dir * game::kPlayerRun * t;
+        const double pl = plat_left_in(*plat, t), pw = right - left;
+        if (land > pl + kBodyHalf && land < pl + pw - kBodyHalf) {
+            (dir < 0 ? k.left : k.right) = true;
+            press_jump();
+            hopped_ = true;
+            if (std::getenv("STAGE_TRACE"))
+                std::printf("hop at %.1f: platform %.1f..%.1f, lands at %.1f on %.1f..%.1f\n",
+                            hero.x, left, right, land, pl, pl + pw);
+        }
+    }
+    bool solid_below(double x, double y) const {
+        return solid_at(x, y + 1) && !r_.world().position_meeting(x, y + 1, game::kPlatMoveBase);
     }
 
     // The foot of the ladder at `x` that reaches `y`: the bottom of its lowest section.
@@ -562,7 +737,17 @@ class StagePlayer {
             }
             return;
         }
-        if (leg_ >= way_.size() && w.any(game::kEnemyParent)) turn_about();
+        if (leg_ >= way_.size() && w.any(game::kEnemyParent)) {
+            // At the way's end again with as many enemies left as the last time he turned
+            // there: walking it back found none, so he goes after the nearest.
+            const int left = w.count(game::kEnemyParent);
+            if (!backing_ && left == left_at_turn_) {
+                leg_ = way_.size();
+            } else {
+                if (!backing_) left_at_turn_ = left;
+                turn_about();
+            }
+        }
         if (leg_ >= way_.size()) {
             hunt(w, hero, k);
             return;
@@ -583,11 +768,18 @@ class StagePlayer {
                     return;
                 case Move::kPad:
                     break;
+                case Move::kRide:
+                    riding_ = true;
+                    return;
             }
         }
         if (s.move == Move::kPad) {
-            if (std::abs(dx) < kOnPad) pad_touched_ = true;
-            if (pad_touched_ && std::abs(dx) > kPadSent) {
+            if (std::abs(dx) < kOnPad && !pad_touched_) {
+                pad_touched_ = true;
+                pad_y_ = hero.y;
+            }
+            // Sent on: far along, or up or down to a ledge over the pad.
+            if (pad_touched_ && (std::abs(dx) > kPadSent || std::abs(hero.y - pad_y_) > kPadSent)) {
                 pad_touched_ = false;
                 done(hero);  // the pad sent him on
                 return;
@@ -765,12 +957,16 @@ class StagePlayer {
     std::vector<Step> route_;    // the stage's way
     std::vector<double> end_x_;  // where each step of the way left him
     size_t resume_ = 0;          // the step he goes on from after the way back
+    int left_at_turn_ = 0;       // enemies left when he last turned about at the way's end
     bool backing_ = false;
     double start_x_ = -1;
     double lives_seen_;
     std::map<double, size_t> checkpoint_leg_;
     size_t leg_ = 0;
     double climb_from_ = 0, ladder_foot_ = 0;  // his height where he took the ladder
+    bool riding_ = false, hopped_ = false;     // over a pit on its moving platform
+    bool fence_jump_ = false;                  // in the air over a fence
+    double fence_dir_ = 1;                     // the way he jumped it
     bool detour_ = false;                      // out of a pit by a ladder off his way
     double detour_x_ = 0, pinned_x_ = -1000;
     int pinned_check_ = 0;
@@ -782,6 +978,8 @@ class StagePlayer {
     int climb_wait_ = 0, climb_still_ = 0;
     double last_x_ = -1, last_y_ = -1;
     double seen_x_ = 0, seen_y_ = 0;  // where he was last (for the trace)
+    double last_hp_ = 0;              // his hit points last frame (for the trace)
+    double pad_y_ = 0;                // his height where he came onto the pad
     double aim_x_ = 0, aim_y_ = 0;    // the enemy he fights now (for the trace)
     bool fire_ = false, was_alive_ = false, respawn_ = false, pad_touched_ = false,
          climbing_ = false, climb_seen_ = false;
