@@ -35,10 +35,12 @@
 #include "game/enemies/pointers.hpp"
 #include "game/enemies/riflemen.hpp"
 #include "game/enemies/soldiers.hpp"
+#include "game/enemies/spawners.hpp"
 #include "game/enemies/speeders.hpp"
 #include "game/enemies/spy_bot.hpp"
 #include "game/enemies/trolls.hpp"
 #include "game/enemies/turrets.hpp"
+#include "game/enemies/vertical_shooters.hpp"
 #include "game/enemies/walkers.hpp"
 #include "game/enemies/wall_crawlers.hpp"
 #include "game/enemies/wall_jumpers.hpp"
@@ -164,6 +166,8 @@ bool register_kinds(rt::KindRegistry& kinds, std::string& error) {
     register_bomber_kinds(kinds);
     register_fighter_kinds(kinds);
     register_craft_bullet_kinds(kinds);
+    register_spawner_kinds(kinds);
+    register_vertical_shooter_kinds(kinds);
     register_wall_screen_kinds(kinds);
     register_menu_kinds(kinds);
     register_popup_kinds(kinds);

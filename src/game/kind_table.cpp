@@ -18,6 +18,7 @@
 #include "game/enemies/mover_robots.hpp"
 #include "game/enemies/platform_bolts.hpp"
 #include "game/enemies/soldiers.hpp"
+#include "game/enemies/spawners.hpp"
 #include "game/enemies/speeders.hpp"
 #include "game/enemies/spy_bot.hpp"
 #include "game/enemies/trolls.hpp"
@@ -354,6 +355,11 @@ constexpr KindRow kRows[] = {
     {kVFighter2, "v_fighter_2", kVParent, "spr_v_fighter_2"},
     {kVFighterUp, "v_fighter_up", kVParent, "spr_v_fighter_up"},
     {kVBullet, "v_bullet", rt::kNone, "spr_v_fighter_fire"},
+    // The vehicle stages' spawners and vertical shooters.
+    {kEvSpawner, "ev_spawner", kEnemyParent, "spr_ev_spawner", false, spawner_hit},
+    {kEvSpawner2, "ev_spawner2", kEnemyParent, "spr_ev_spawner2"},
+    {kVShooter1, "v_shooter1", kEnemyParent, "spr_v_shooter1"},
+    {kVShooter2, "v_shooter2", kEnemyParent, "spr_v_shooter2"},
 
     // The development rooms.
     {kDevBlock, "dev_block"},

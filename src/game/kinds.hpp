@@ -361,6 +361,13 @@ enum Kind : rt::KindId {
     kVFighterUp = 2229,  // `v_fighter_up`: the upward fighter
     kVBullet = 2240,     // `v_bullet`: every craft's shot
 
+    // The vehicle stages' spawners and vertical shooters (2360..2379): the spawners
+    // 2360..2364, the shooters on tracks 2365..2369.
+    kEvSpawner = 2360,   // `ev_spawner`: opens the nearest slide door when it dies
+    kEvSpawner2 = 2361,  // `ev_spawner2`
+    kVShooter1 = 2365,   // `v_shooter1`: the single upward shot
+    kVShooter2 = 2366,   // `v_shooter2`: the crossing curved pairs
+
     // The development rooms' kinds (9000..9099).
     kDevBlock = 9000,
     kDevWalker = 9001,

@@ -24,20 +24,21 @@ inline constexpr double kWallCell = 16;  // px a side of a wall block
 
 class FlyerRoom {
   public:
-    // `setup` adds a test's own kinds or sprites to the game's.
-    explicit FlyerRoom(const test::GameWorld::Setup& setup = {}) : game_(setup) {
+    // `setup` adds a test's own kinds or sprites to the game's; the view covers the room.
+    explicit FlyerRoom(const test::GameWorld::Setup& setup = {}, int w = kRoomW, int h = kRoomH)
+        : game_(setup) {
         rt::RoomData room;
         room.id = 950;
         room.name = "rm_test_flyers";
-        room.width = kRoomW;
-        room.height = kRoomH;
+        room.width = w;
+        room.height = h;
         room.view.enabled = true;
-        room.view.w = kRoomW;
-        room.view.h = kRoomH;
+        room.view.w = w;
+        room.view.h = h;
         world().add_room(room);
         EXPECT_TRUE(world().start_room(room.id));
         game_.gs.view.VIEW_L = 0;
-        game_.gs.view.VIEW_R = kRoomW;
+        game_.gs.view.VIEW_R = w;
     }
     rt::World& world() { return game_.world(); }
     game::GameState& gs() { return game_.gs; }
