@@ -64,6 +64,10 @@ TEST(Spawners, ByKindHitsExplosionSoundLifeBarAndTheDoor) {
         FlyerRoom room;
         game::SlideDoor* near_door = door(room, 300, 100);
         game::SlideDoor* far_door = door(room, 440, 100);
+        // The automatic door is no door a spawner opens, however near (an enemy far off keeps
+        // it from opening by itself).
+        auto* auto_door = room.make<game::SlideDoor>(game::kVSlideDoorOpen1, 230, 40);
+        room.make<game::EnemyParent>(game::kDevEnemy, 20, 20);
         Spawner* s = spawner(room, c.kind);
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->lifebar, 1);
@@ -79,6 +83,10 @@ TEST(Spawners, ByKindHitsExplosionSoundLifeBarAndTheDoor) {
         EXPECT_EQ(k.sounded, c.sound);
         EXPECT_EQ(near_door->triggered, c.opens_door ? 1 : 0);
         EXPECT_EQ(far_door->triggered, 0);
+        EXPECT_EQ(auto_door->triggered, 0);
+        const rt::Handle opened = near_door->id;
+        room.step(8);  // a door of 4 cells sinks away in 8 steps, as a triggered one does
+        EXPECT_EQ(room.world().find(opened) == nullptr, c.opens_door);
         EXPECT_EQ(room.world().find(probe), nullptr);  // its probe went with it
         EXPECT_TRUE(room.messages().empty());
     }

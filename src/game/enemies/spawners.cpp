@@ -147,9 +147,7 @@ void spawner_step(Spawner& s) {
 }
 
 void spawner_hit(EnemyParent& e, bool) {
-    rt::World& w = e.world();
-    if (!enemy_hit_process(e, kDeathExplosion)) return;
-    if (auto* door = static_cast<SlideDoor*>(w.nearest(e.x, e.y, kVSlideDoor))) door->triggered = 1;
+    if (enemy_hit_process(e, kDeathExplosion)) open_nearest_slide_door(e.world(), e.x, e.y);
 }
 
 void register_spawner_kinds(rt::KindRegistry& kinds) {

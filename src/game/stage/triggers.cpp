@@ -108,6 +108,12 @@ void slide_door_open_step(SlideDoor& door) {
     if (door.image_yscale <= 0) w.destroy(&door);
 }
 
+SlideDoor* open_nearest_slide_door(rt::World& world, double x, double y) {
+    auto* door = static_cast<SlideDoor*>(world.nearest(x, y, kVSlideDoor));
+    if (door) door->triggered = 1;
+    return door;
+}
+
 void SlideDoor::on_step() {
     if (triggered > 0) slide_door_open_step(*this);
 }

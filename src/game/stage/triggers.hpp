@@ -83,6 +83,11 @@ void trig_trigger(rt::Instance& trigger);
 // edge); then it sinks kDoorSink px, its bottom staying put, and goes once no cell is left.
 void slide_door_open_step(SlideDoor& door);
 
+// Sets off the `v_slide_door` (or a door of a kind derived from it) nearest to (x, y), as an
+// enemy guarding the way on does when it dies; the automatic door is not one of them. Returns
+// the door, or nullptr when the room has none.
+SlideDoor* open_nearest_slide_door(rt::World& world, double x, double y);
+
 // Registers the trigger and door kinds, their settings and the hero's contact with triggers.
 void register_trigger_kinds(rt::KindRegistry& kinds);
 
