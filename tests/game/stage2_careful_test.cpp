@@ -25,6 +25,18 @@ const std::vector<Stage>& stages() {
           {Move::kDown, 1304},
           {Move::kWalk, 3680}}},
         {"rm2_2", {{Move::kWalk, 1380}, {Move::kUp, 1392}, {Move::kWalk, 3590}}},
+        {"rm2_6",
+         {{Move::kUp, 600},
+          {Move::kWalk, 1270},
+          {Move::kDrop, 1304},
+          {Move::kDrop, 1322},
+          {Move::kWalk, 1420},
+          {Move::kUp, 2072},
+          {Move::kWalk, 2690},
+          {Move::kDrop, 2728},
+          {Move::kDrop, 2746},
+          {Move::kWalk, 2840},
+          {Move::kWalk, 3170}}},
     };
     return all;
 }

@@ -170,7 +170,8 @@ class StagePlayer {
     static constexpr double kBeamMid = 4;       // px from a falling beam's x to its middle
     static constexpr double kTraceNear = 40;    // px: what a hit's trace lists as near him
     static constexpr int kStuckJump = 4;        // frames without moving before he jumps
-    static constexpr double kOnPad = 40, kPadSent = 80;        // px from a pad: on it, sent on
+    static constexpr double kOnPad = 40, kPadSent = 80;  // px from a pad: on it, sent on
+    static constexpr double kPadJump = 24;               // px moved in one frame: a pad sent him
     static constexpr double kStepUpLow = 8, kStepUpHigh = 20;  // px: a ledge he jumps onto
     static constexpr double kLedgeDrop = 24;     // px: floor no further down than this ahead
     static constexpr double kFenceTop = 16;      // px over his feet: a beam this low is jumped
@@ -709,11 +710,14 @@ class StagePlayer {
         pinned_x_ = hero.x;
         if (!pinned || detour_) return;
         // Knocked down from a ladder's level: back to the ladder before, if there is one.
-        for (size_t j = std::min(leg_, way_.size()); j-- > 0 && !backing_;)
-            if (way_[j].move == Move::kUp) {
+        // Knocked back over the pad he took: he takes it again.
+        for (size_t j = std::min(leg_, way_.size()); j-- > 0 && !backing_;) {
+            if (way_[j].move == Move::kDrop) break;
+            if (way_[j].move == Move::kUp || way_[j].move == Move::kPad) {
                 leg_ = j;
                 return;
             }
+        }
         double best = kLadderSearch;
         for (rt::Instance* l : w.all(game::kLadder)) {
             const rt::Box b = w.bbox(*l);
@@ -752,6 +756,14 @@ class StagePlayer {
             hunt(w, hero, k);
             return;
         }
+        if (sent_past_pad(w, hero)) {
+            // Walking up to the pad he was to take next, he stepped onto it: it sent him.
+            if (!backing_) end_x_[leg_] = last_x_;
+            ++leg_;
+            pad_touched_ = false;
+            done(hero);
+            return;
+        }
         const Step& s = way_[leg_];
         const double dx = s.x - hero.x;
         const double near = s.move == Move::kUp || s.move == Move::kDown ? kLadderNear : kArrive;
@@ -778,8 +790,10 @@ class StagePlayer {
                 pad_touched_ = true;
                 pad_y_ = hero.y;
             }
-            // Sent on: far along, or up or down to a ledge over the pad.
-            if (pad_touched_ && (std::abs(dx) > kPadSent || std::abs(hero.y - pad_y_) > kPadSent)) {
+            // Sent on: far along, or up or down to a ledge over the pad, or moved further in a
+            // frame than he walks (pads near each other send him less far than kPadSent).
+            if (pad_touched_ && (std::abs(dx) > kPadSent || std::abs(hero.y - pad_y_) > kPadSent ||
+                                 std::abs(hero.x - last_x_) > kPadJump)) {
                 pad_touched_ = false;
                 done(hero);  // the pad sent him on
                 return;
@@ -863,7 +877,7 @@ class StagePlayer {
                 detour_ = false;
                 return;
             }
-            for (size_t j = leg_; j-- > 0;)
+            for (size_t j = leg_; j-- > 0 && !one_way(j);)
                 if (way_[j].move == Move::kUp) {
                     leg_ = j;
                     break;
@@ -883,6 +897,9 @@ class StagePlayer {
     void done(game::Player& hero) {
         if (!backing_ && leg_ < end_x_.size()) end_x_[leg_] = hero.x;
         ++leg_;
+        // A step done is getting somewhere (a long climb moves him up, not along).
+        pinned_check_ = frame_ + kPinnedFrames;
+        pinned_x_ = hero.x;
     }
 
     // At the end of his way with enemies left, he walks it back (down the ladders he climbed,
@@ -925,6 +942,24 @@ class StagePlayer {
         resume_ = stop;
         way_ = back;
         leg_ = 0;
+    }
+
+    // Whether a pad by where he stood last frame has just sent him on while he walked to the
+    // step before the pad of his way.
+    bool sent_past_pad(rt::World& w, game::Player& hero) const {
+        if (leg_ + 1 >= way_.size() || way_[leg_].move == Move::kPad ||
+            way_[leg_ + 1].move != Move::kPad || std::abs(hero.x - last_x_) < kPadJump)
+            return false;
+        for (rt::Instance* p : w.all(game::kTeleportBase))
+            if (std::abs(p->x - last_x_) < kOnPad && std::abs(p->x - way_[leg_ + 1].x) < kOnPad)
+                return true;
+        return false;
+    }
+
+    // Whether step `i` cannot be gone back over: a drop, or a pad (the way back is
+    // `turn_about`'s, not a search for the ladder before).
+    bool one_way(size_t i) const {
+        return way_[i].move == Move::kDrop || way_[i].move == Move::kPad;
     }
 
     // Whether the pad of step `i` can be taken back: he arrived on one that may be entered.
