@@ -131,9 +131,9 @@ void spawner_step(Spawner& s) {
             fire(s);
             s.canfire = s.canfiremax;
         }
-        const int mine = spawner_followers(s);
+        // Its own are counted only when a launch is due (the count changes nothing else).
         if (s.canspawn > 0) s.canspawn -= 1;
-        if (s.canspawn <= 0 && mine < s.spawn_sim) {
+        if (s.canspawn <= 0 && spawner_followers(s) < s.spawn_sim) {
             s.canspawn = s.canspawnmax;
             launch(s);
         }
