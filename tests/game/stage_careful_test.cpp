@@ -67,11 +67,12 @@ const std::vector<Stage>& stages() {
           {Move::kWalk, 3560}}},
         {"rm1_5",
          {{Move::kPad, 2216},
+          {Move::kWalk, 2690},  // along the climb's floor, under its low flyer
           {Move::kWalk, 2420},
           {Move::kUp, 2432},
           {Move::kWalk, 2512},
           {Move::kUp, 2512},
-          {Move::kWalk, 3150},
+          {Move::kWalk, 3120},  // short of the blue pad
           {Move::kPad, 3168},
           {Move::kWalk, 3320}}},
         {"rm1_6",

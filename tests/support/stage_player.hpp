@@ -222,8 +222,9 @@ class StagePlayer {
         if (checkpoint_leg_.empty()) leg_ = 0;
         way_ = route_;
         backing_ = false;
-        climbing_ = riding_ = detour_ = false;
+        climbing_ = riding_ = detour_ = pad_touched_ = false;
         respawn_ = false;
+        left_at_turn_ = 0;  // a walk back cut short by the death did not find them gone
     }
 
     void died() {
@@ -894,8 +895,19 @@ class StagePlayer {
     }
 
     // A step of his way done: where it left him is where he turns back to on the way back.
+    // A pad's step left him on the pad it sends to, wherever he has walked since.
     void done(game::Player& hero) {
-        if (!backing_ && leg_ < end_x_.size()) end_x_[leg_] = hero.x;
+        if (!backing_ && leg_ < end_x_.size()) {
+            end_x_[leg_] = hero.x;
+            if (way_[leg_].move == Move::kPad) {
+                rt::World& w = r_.world();
+                rt::Instance* from = w.nearest(way_[leg_].x, hero.y, game::kTeleportBase);
+                if (const game::TeleportPad* to =
+                        from ? game::teleport_partner(w, *static_cast<game::TeleportPad*>(from))
+                             : nullptr)
+                    end_x_[leg_] = to->x;
+            }
+        }
         ++leg_;
         // A step done is getting somewhere (a long climb moves him up, not along).
         pinned_check_ = frame_ + kPinnedFrames;
@@ -928,6 +940,8 @@ class StagePlayer {
             }
             if (s.move == Move::kUp) back.push_back({Move::kDown, s.x});
             if (s.move == Move::kDown) back.push_back({Move::kUp, s.x});
+            // Back through the pad that brought him: its own step walks him onto it.
+            if (i > 0 && route_[i - 1].move == Move::kPad && two_way(i - 1)) continue;
             double to = i == 0                      ? start_x_
                         : std::isnan(end_x_[i - 1]) ? route_[i - 1].x
                                                     : end_x_[i - 1];
