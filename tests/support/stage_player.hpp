@@ -34,6 +34,7 @@
 #include "game/player/player.hpp"
 #include "game/player/player_target.hpp"
 #include "game/stage/moving_platforms.hpp"
+#include "game/stage/shooters.hpp"
 #include "game/stage/teleports.hpp"
 #include "game/stage/zappers.hpp"
 #include "runtime/world.hpp"
@@ -153,6 +154,7 @@ class StagePlayer {
     static constexpr int kDodgeFrames = 30;   // frames ahead he sees a shot come
     static constexpr double kDodgeNear = 12;  // px: a shot passing this near is dodged
     static constexpr int kDuckFrames = 6, kSidestepFrames = 14;
+    static constexpr double kPastShot = 12;  // px: a falling shot's miss, walking on, he trusts
     static constexpr double kJumpShotReach = 80;  // px off: near enough for a jump's shot
     static constexpr double kPointBlank = 20;     // px: nearer than this his shot starts past it
     static constexpr double kUnder = 6;           // px off: straight beneath one above him
@@ -289,6 +291,8 @@ class StagePlayer {
     }
 
     void decide(rt::World& w, game::Player& hero, Keys& k) {
+        walked_ = walking_;
+        walking_ = false;
         note_checkpoints(w, hero);
         const bool on_ladder = hero.body.mode == game::MODE_CLIMB;
         if (climbing_) {
@@ -357,6 +361,13 @@ class StagePlayer {
                     press_jump();
             } else if (sidestep_ == 0) {
                 const double at = b->x + vx * (hy - b->y) / vy;  // where it crosses his height
+                // A cannon's shot falls straight down its column: walking on, he is past it
+                // before it comes down, so on he goes (stepping back from each one, he would
+                // never get by a cannon firing again and again).
+                const double fall = (hy - b->y) / vy;
+                if (walked_ && fall > 0 && b->sprite_index == game::kCannonBullet &&
+                    std::abs(hero.x + heading_ * game::kPlayerRun * fall - at) > kPastShot)
+                    continue;
                 sidestep_ = kSidestepFrames;
                 sidestep_dir_ = hero.x >= at ? 1 : -1;
             }
@@ -711,9 +722,11 @@ class StagePlayer {
         pinned_x_ = hero.x;
         if (!pinned || detour_) return;
         // Knocked down from a ladder's level: back to the ladder before, if there is one.
-        // Knocked back over the pad he took: he takes it again.
+        // Knocked back over the pad he took (nearer it than where it sent him): he takes it
+        // again.
         for (size_t j = std::min(leg_, way_.size()); j-- > 0 && !backing_;) {
             if (way_[j].move == Move::kDrop) break;
+            if (way_[j].move == Move::kPad && !back_over_pad(hero, j)) break;
             if (way_[j].move == Move::kUp || way_[j].move == Move::kPad) {
                 leg_ = j;
                 return;
@@ -810,6 +823,8 @@ class StagePlayer {
             return;
         }
         (dir < 0 ? k.left : k.right) = true;
+        heading_ = dir;
+        walking_ = true;
         // Near the spot he slows to a step a frame so he stops on it.
         if (std::abs(x - hero.x) < 4 && frame_ % 2) (dir < 0 ? k.left : k.right) = false;
         if (hero.body.mode != game::MODE_WALK) return;
@@ -970,6 +985,12 @@ class StagePlayer {
         return false;
     }
 
+    // Whether he stands nearer the pad of step `i` than where it sent him.
+    bool back_over_pad(game::Player& hero, size_t i) const {
+        return !std::isnan(end_x_[i]) &&
+               std::abs(hero.x - way_[i].x) < std::abs(hero.x - end_x_[i]);
+    }
+
     // Whether step `i` cannot be gone back over: a drop, or a pad (the way back is
     // `turn_about`'s, not a search for the ladder before).
     bool one_way(size_t i) const {
@@ -1023,6 +1044,8 @@ class StagePlayer {
     int locked_until_ = 0;
     int sidestep_ = 0;
     double sidestep_dir_ = 1;
+    double heading_ = 1;                     // the way he last walked toward a spot
+    bool walking_ = false, walked_ = false;  // he walks so this frame, he did the last
     int frame_ = 0, stuck_ = 0, jump_left_ = 0, jump_rest_ = 0, ducking_ = 0;
     int climb_wait_ = 0, climb_still_ = 0;
     double last_x_ = -1, last_y_ = -1;
