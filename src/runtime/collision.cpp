@@ -29,23 +29,23 @@ void turn(double& dx, double& dy, int quarters) {
     }
 }
 // The grid column (or row) of room coordinate v among n, those beyond the grid in its border:
-// floor(v / kCellSize) + kCellMargin, kept to 0..n-1. The quotient is first kept to a range
-// whose ends give the same cells, so it converts to an int, which is then floored by hand (a
-// cheaper floor than the library's without the newer instruction sets). A coordinate that is
-// not a number lands in the first cell.
+// about floor(v / kCellSize) + kCellMargin, kept to 0..n-1. Counted from the grid's first cell,
+// the quotient is not negative, so truncation floors it; the sum may round, but any rule that
+// never gives an earlier cell to a greater coordinate finds every box a query's box meets, so
+// the results are the same. A coordinate that is not a number lands in the first cell.
 int cell_of(double v, int n) {
-    const double q = std::clamp(v * kPerCell, -1.0 - kCellMargin, static_cast<double>(n));
-    if (!(q == q)) return 0;
-    int f = static_cast<int>(q);
-    if (f > q) --f;
-    return std::clamp(f + kCellMargin, 0, n - 1);
+    const double q = v * kPerCell + kCellMargin;
+    if (!(q >= 0)) return 0;
+    return q < n ? static_cast<int>(q) : n - 1;
 }
+static_assert(kMaxCellsPerSide <= std::numeric_limits<int16_t>::max());
 }  // namespace
 
-Box World::bbox_at(const Instance& inst, double x, double y) const {
+bool World::box_edges(const Instance& inst, double& left, double& top, double& right,
+                      double& bottom) const {
     const SpriteId m = inst.mask_index != kNone ? inst.mask_index : inst.sprite_index;
     const SpriteInfo* s = sprites_.get(m);
-    if (!s || !s->mask.valid()) return Box{x, y, x, y};
+    if (!s || !s->mask.valid()) return false;
     // Mask edges relative to the origin, in frame pixels: the right and bottom edges lie one
     // pixel past the last covered column and row.
     double ax = (s->mask.left - s->xorig) * inst.image_xscale;
@@ -59,8 +59,22 @@ Box World::bbox_at(const Instance& inst, double x, double y) const {
         turn(ax, ay, quarters);
         turn(bx, by, quarters);
     }
-    return Box{x + std::min(ax, bx), y + std::min(ay, by), x + std::max(ax, bx),
-               y + std::max(ay, by)};
+    left = std::min(ax, bx);
+    top = std::min(ay, by);
+    right = std::max(ax, bx);
+    bottom = std::max(ay, by);
+    return true;
+}
+
+Box World::sprite_box_at(const Instance& inst, double x, double y) const {
+    double left, top, right, bottom;
+    if (!box_edges(inst, left, top, right, bottom)) return Box{x, y, x, y};
+    return Box{x + left, y + top, x + right, y + bottom};
+}
+
+void World::forget_box_edges() const {
+    for (const auto& i : owned_) i->key_edges_ = false;
+    edges_edition_ = sprites_.edition();
 }
 
 void World::grid_reset() {
@@ -116,7 +130,10 @@ void World::resync(Instance& inst) const {
     // A cell's buckets move whole when the cell gains one, their entries staying where they
     // lie (so the first copy's address stays right).
     static_assert(std::is_nothrow_move_constructible_v<GridBucket>);
+    if (sprites_.edition() != edges_edition_) forget_box_edges();
     auto& k = inst.key_;
+    // Only the position changed: the kept edges give the box.
+    const bool same_edges = inst.key_edges_ && inst.same_box_shape();
     k.x = inst.x;
     k.y = inst.y;
     k.xs = inst.image_xscale;
@@ -124,8 +141,26 @@ void World::resync(Instance& inst) const {
     k.angle = inst.image_angle;
     k.mask = inst.mask_index;
     k.sprite = inst.sprite_index;
+    Box box;
+    if (same_edges) {
+        box = Box{inst.x + k.left, inst.y + k.top, inst.x + k.right, inst.y + k.bottom};
+    } else {
+        double left, top, right, bottom;
+        inst.key_edges_ = box_edges(inst, left, top, right, bottom);
+        if (inst.key_edges_) {
+            box = Box{inst.x + left, inst.y + top, inst.x + right, inst.y + bottom};
+            // Kept only when a float holds each edge exactly.
+            k.left = static_cast<float>(left);
+            k.top = static_cast<float>(top);
+            k.right = static_cast<float>(right);
+            k.bottom = static_cast<float>(bottom);
+            inst.key_edges_ =
+                k.left == left && k.top == top && k.right == right && k.bottom == bottom;
+        } else {
+            box = Box{inst.x, inst.y, inst.x, inst.y};
+        }
+    }
     auto& c = inst.cache_;
-    const Box box = bbox(inst);
     inst.box_out_ = outside_room(box, inst.x, inst.y, grid_.room_w, grid_.room_h);
     int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
     if (!box.empty() && !grid_.cells.empty()) {
@@ -150,10 +185,10 @@ void World::resync(Instance& inst) const {
         return;
     }
     grid_remove(inst);
-    c.cx0 = x0;
-    c.cx1 = x1;
-    c.cy0 = y0;
-    c.cy1 = y1;
+    c.cx0 = static_cast<int16_t>(x0);
+    c.cx1 = static_cast<int16_t>(x1);
+    c.cy0 = static_cast<int16_t>(y0);
+    c.cy1 = static_cast<int16_t>(y1);
     size_t n = 0;
     for (int cy = y0; cy <= y1; ++cy)
         for (int cx = x0; cx <= x1; ++cx) {
@@ -211,8 +246,8 @@ void World::recount_kinds(size_t cell) const {
 }
 
 void World::expose(Instance* inst) const {
-    if (!inst || inst->cache_.exposed) return;
-    inst->cache_.exposed = true;
+    if (!inst || inst->handed_out_) return;
+    inst->handed_out_ = true;
     exposed_.push_back(inst);
 }
 
@@ -224,7 +259,7 @@ void World::sync_exposed() const {
 void World::flush_exposed() const {
     for (Instance* i : exposed_) {
         if (!i->destroyed_) sync(*i);
-        i->cache_.exposed = false;
+        i->handed_out_ = false;
     }
     exposed_.clear();
 }

@@ -62,13 +62,15 @@ class alignas(64) Instance {
 
     // The fields are laid out by what reads them, one cache line after another:
     //   line 0: the position and what the mask box is made from, the kind, the runtime's flags;
-    //   line 1: the box's cache key, the creation order and the query stamp (the box check
-    //           after every event reads lines 0 and 1);
+    //   line 1: the box's cache key and the box's edges around the position (the box check
+    //           after every event reads lines 0 and 1, and so does a box worked out at any
+    //           place while only the position changed);
     //   line 2: the world, the previous position, speeds, gravity and friction (the frame's
     //           start, the built-in motion and nearly every step);
     //   line 3: direction, alarms, animation, blend and visibility, the handle;
     //   line 4: alpha, depth, the start position and the layer;
-    //   line 5: the box's cells and grid places (the box check, when the box changed).
+    //   line 5: the creation order, the query stamp, the box's cells and grid places (the box
+    //           check, when the box changed).
     // A kind's own fields follow; a kind stepped in crowds keeps what its step reads every
     // frame first (see World::fetch_kind_fields).
 
@@ -92,18 +94,25 @@ class alignas(64) Instance {
     // Whether the cached box (or, without one, the position) lies wholly outside the room the
     // grid was made for; kept by the box check, so the outside check reads no further line.
     bool box_out_ : 1 = false;
-    // The fields the world's cached mask box was computed from (see World::sync).
+    // Whether the key's edges hold the box around the position exactly (see BoxKey).
+    bool key_edges_ : 1 = false;
+    bool handed_out_ : 1 = false;  // handed out in the current event
+    // The fields the world's cached mask box was computed from (see World::sync), and while
+    // `key_edges_` holds, that box's edges less its position: what the mask box's sprite, scales
+    // and angle give, the same at any position. They are kept only when a float holds them
+    // exactly, so a box made from them is the very box the sprite would give.
     struct BoxKey {
         double x = 0, y = 0, xs = 0, ys = 0, angle = 0;
         SpriteId mask = -2, sprite = -2;
+        float left = 0, top = 0, right = 0, bottom = 0;
     } key_;
-    uint64_t serial_ = 0;  // creation order
-    uint32_t stamp_ = 0;   // last query that visited it
-    int order_ = 0;        // kind's event order
+    static_assert(sizeof(BoxKey) == 64);
     // The world's box check: whether the cached box was made from the fields as they are.
-    bool box_current() const {
-        return key_.x == x && key_.y == y && key_.xs == image_xscale && key_.ys == image_yscale &&
-               key_.angle == image_angle && key_.mask == mask_index && key_.sprite == sprite_index;
+    bool box_current() const { return key_.x == x && key_.y == y && same_box_shape(); }
+    // Whether the box was made from the sprite, scales and angle as they are.
+    bool same_box_shape() const {
+        return key_.xs == image_xscale && key_.ys == image_yscale && key_.angle == image_angle &&
+               key_.mask == mask_index && key_.sprite == sprite_index;
     }
 
     World* world_ = nullptr;
@@ -160,10 +169,11 @@ class alignas(64) Instance {
     };
     std::string layer_;
     // The cells the world's cached mask box (made from `key_`) covers and its places in the
-    // grid, in one cache line. The box itself is kept only in the grid's copies: each covered
-    // cell holds it, and a box with no cells is empty.
-    struct alignas(64) BoxCache {
-        int cx0 = 0, cy0 = 0, cx1 = -1, cy1 = -1;  // grid cells covered; none while cx1 < cx0
+    // grid, in one cache line with the three fields before it. The box itself is kept only in the
+    // grid's copies: each covered cell holds it, and a box with no cells is empty.
+    struct BoxCache {
+        // Grid cells covered; none while cx1 < cx0 (a grid has at most 4096 cells a side).
+        int16_t cx0 = 0, cy0 = 0, cx1 = -1, cy1 = -1;
         // Where its entry in the first cell lies while it covers any: the grid keeps it up to
         // date whenever it moves that entry.
         uintptr_t first_entry = 0;
@@ -187,9 +197,14 @@ class alignas(64) Instance {
         void clear_far_slots() {
             if (far_slots) far_slots->clear();
         }
-        bool exposed = false;  // handed out in the current event
-    } cache_;
-    static_assert(sizeof(BoxCache) == 64);
+    };
+    // The creation order, the last query that visited it and the kind's event order share the
+    // line of the box's cells (what the event list's and the queries' searches read).
+    alignas(64) uint64_t serial_ = 0;
+    uint32_t stamp_ = 0;
+    int order_ = 0;
+    BoxCache cache_;
+    static_assert(sizeof(BoxCache) == 48);
 };
 
 // Handy maths in the game's units (degrees counterclockwise, y downwards).

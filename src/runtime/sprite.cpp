@@ -2,15 +2,22 @@
 #include "runtime/sprite.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <unordered_set>
 
 namespace rt {
 
+uint64_t SpriteRegistry::new_edition() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
 bool SpriteRegistry::add(SpriteInfo info) {
     if (info.id < 0) return false;
     remove(info.id);
+    edition_ = new_edition();
     if (!info.name.empty()) by_name_[info.name] = info.id;
     const SpriteId id = info.id;
     const SpriteInfo* stored = &(by_id_[id] = std::move(info));
@@ -34,6 +41,7 @@ SpriteId SpriteRegistry::find(const std::string& name) const {
 void SpriteRegistry::remove(SpriteId id) {
     auto it = by_id_.find(id);
     if (it == by_id_.end()) return;
+    edition_ = new_edition();
     // The name may since have been given to another sprite; leave that one findable.
     auto named = by_name_.find(it->second.name);
     if (named != by_name_.end() && named->second == id) by_name_.erase(named);

@@ -1,6 +1,7 @@
 // Sprite resources: frame geometry, origin and collision mask box.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -46,6 +47,10 @@ class SpriteRegistry {
     void remove(SpriteId id);
     // A fresh number above every sprite in the registry (for runtime-made sprites).
     SpriteId next_free_id() const;
+    // A number standing for the registry's sprites as they are: every add, replacement and
+    // removal takes a new one, never given before in this run (nor to another registry), so
+    // what was worked out from a sprite's geometry can be kept while it stays the same. Never 0.
+    uint64_t edition() const { return edition_; }
     const std::unordered_map<SpriteId, SpriteInfo>& all() const { return by_id_; }
     std::vector<std::string> sheets;  // sheet image file names, indexed by SpriteInfo::sheet
 
@@ -57,6 +62,8 @@ class SpriteRegistry {
     std::unordered_map<std::string, SpriteId> by_name_;
     // Direct index for the sprite numbers in use (the hot path of drawing and collision).
     std::vector<const SpriteInfo*> dense_;
+    static uint64_t new_edition();
+    uint64_t edition_ = new_edition();
 };
 
 // Reads the manifest written by the sprite compiler (JSON, see tools/spritec).

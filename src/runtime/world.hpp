@@ -181,7 +181,14 @@ class World {
     // An instance's mask box: its mask (or sprite) box scaled, mirrored and turned by whole
     // quarter turns, placed at its position. Empty when it has neither mask nor sprite.
     Box bbox(const Instance& inst) const { return bbox_at(inst, inst.x, inst.y); }
-    Box bbox_at(const Instance& inst, double x, double y) const;
+    // Inline for the box's edges kept since the last box check, while the sprite, scales and
+    // angle are those it used and the sprites are as they were.
+    Box bbox_at(const Instance& inst, double x, double y) const {
+        const Instance::BoxKey& k = inst.key_;
+        if (inst.key_edges_ && inst.same_box_shape() && sprites_.edition() == edges_edition_)
+            return Box{x + k.left, y + k.top, x + k.right, y + k.bottom};
+        return sprite_box_at(inst, x, y);
+    }
     // The caller's mask placed at (x, y) against instances of `kind` (or of `or_kind` too, in
     // one pass over the grid), never the caller.
     bool place_meeting(const Instance& self, double x, double y, KindId kind,
@@ -317,6 +324,15 @@ class World {
         if (!inst.box_current()) resync(inst);
     }
     void resync(Instance& inst) const;
+    // bbox_at from the sprite's mask box.
+    Box sprite_box_at(const Instance& inst, double x, double y) const;
+    // The edges of the instance's mask box less its position, as the sprite, scales and angle
+    // give them; false when it has no mask box.
+    bool box_edges(const Instance& inst, double& left, double& top, double& right,
+                   double& bottom) const;
+    // The sprites changed: no instance's kept box edges are used again until its next box check
+    // works them out anew.
+    void forget_box_edges() const;
     // The box the last box check made: the copy in its first cell, or an empty box when it
     // covers none.
     Box cached_box(Instance& inst) const;
@@ -396,6 +412,8 @@ class World {
     mutable std::vector<Instance*> exposed_;
     std::vector<Instance*> colliders_;  // see move_all
     mutable uint32_t query_stamp_ = 0;
+    // The sprites' edition the instances' kept box edges were worked out in (0: none yet).
+    mutable uint64_t edges_edition_ = 0;
 };
 
 template <class Fn, class Fetch>

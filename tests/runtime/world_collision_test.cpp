@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 
 #include "runtime/headless.hpp"
@@ -276,6 +277,87 @@ TEST(WorldCollision, ABoxMovedWithinItsCellIsFoundWhereItIsAfterItsCellFillsAndE
         EXPECT_NE(std::find(found.begin(), found.end(), i), found.end()) << i->x << "," << i->y;
         const auto beyond = w.collision_box_list(past, kWall);
         EXPECT_EQ(std::find(beyond.begin(), beyond.end(), i), beyond.end()) << i->x << "," << i->y;
+    }
+}
+
+// A box worked out while only the position changes is the one the sprite gives: with scales no
+// float holds exactly, after the sprite was replaced or removed, and after the registry was
+// emptied and filled again; the grid finds it where it is after each move.
+TEST(WorldCollision, ABoxFollowsItsSpriteAsItMovesWhateverBecameOfThatSprite) {
+    Fixture f;
+    rt::Headless h(f.kinds, f.sprites, 360, 202, false);
+    rt::World& w = h.world();
+    rt::Instance* b = w.create(kBody, 100, 50);
+    b->sprite_index = kSprBody;
+    h.step();
+    // The body sprite with its mask widened to `cols` columns and `rows` rows.
+    auto body_sprite = [](int cols, int rows) {
+        rt::SpriteInfo s;
+        s.id = kSprBody;
+        s.width = s.height = 64;
+        s.xorig = 5;
+        s.yorig = 20;
+        s.mask = {0, 0, cols - 1, rows - 1};
+        s.frames.resize(1);
+        return s;
+    };
+    const double third = 1.0 / 3;
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        rt::Box want;  // empty: no box
+    };
+    const Case cases[] = {
+        {"moved", [&] { b->x = 103.25; }, {98.25, 30, 108.25, 50}},
+        {"a third as wide",
+         [&] { b->image_xscale = third; },
+         {103.25 - 5 * third, 30, 103.25 + 5 * third, 50}},
+        {"moved at a third", [&] { b->x = 110; }, {110 - 5 * third, 30, 110 + 5 * third, 50}},
+        {"mask widened, then moved",
+         [&] {
+             b->image_xscale = 1;
+             h.step();
+             f.sprites.add(body_sprite(30, 20));
+             b->x = 120;
+         },
+         {115, 30, 145, 50}},
+        {"registry filled anew, then moved",
+         [&] {
+             f.sprites = rt::SpriteRegistry{};
+             f.sprites.add(body_sprite(10, 40));
+             b->x = 130;
+         },
+         {125, 30, 135, 70}},
+        {"sprite removed, then moved",
+         [&] {
+             f.sprites.remove(kSprBody);
+             b->x = 140;
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        const rt::Box got = w.bbox(*b);
+        EXPECT_EQ(got.empty(), c.want.empty()) << c.change;
+        if (!c.want.empty()) {
+            EXPECT_DOUBLE_EQ(got.x1, c.want.x1) << c.change;
+            EXPECT_DOUBLE_EQ(got.y1, c.want.y1) << c.change;
+            EXPECT_DOUBLE_EQ(got.x2, c.want.x2) << c.change;
+            EXPECT_DOUBLE_EQ(got.y2, c.want.y2) << c.change;
+        }
+        h.step();  // the box check
+        const rt::Box& a = c.want;
+        if (a.empty()) {
+            EXPECT_EQ(w.collision_box(rt::Box{0, 0, 360, 202}, kBody), nullptr) << c.change;
+            continue;
+        }
+        EXPECT_EQ(w.collision_box(rt::Box{a.x1, a.y1, a.x1 + 0.01, a.y1 + 0.01}, kBody), b)
+            << c.change;
+        EXPECT_EQ(w.collision_box(rt::Box{a.x2 - 0.01, a.y2 - 0.01, a.x2, a.y2}, kBody), b)
+            << c.change;
+        EXPECT_EQ(w.collision_box(rt::Box{a.x2, a.y1, a.x2 + 1, a.y2}, kBody), nullptr) << c.change;
+        EXPECT_EQ(w.collision_box(rt::Box{a.x1 - 1, a.y2, a.x2, a.y2 + 1}, kBody), nullptr)
+            << c.change;
     }
 }
 
