@@ -133,8 +133,12 @@ void check_layout(StageWorld& sw, const rt::RoomData& room, int skill, const Geo
 
     std::vector<TriggerZone*> triggers;
     for (rt::Instance* t : w.all(kTrigBase)) triggers.push_back(static_cast<TriggerZone*>(t));
+    const std::vector<const rt::Instance*> openers = door_openers(w, g.door_of);
     for (rt::Instance* d : w.all(kVSlideDoor)) {
         if (w.kinds().descends(d->kind, kVSlideDoorOpen1)) continue;
+        // A door an enemy opens as it dies needs no trigger.
+        const auto at = std::find(g.door_of.begin(), g.door_of.end(), d);
+        if (at != g.door_of.end() && openers[static_cast<size_t>(at - g.door_of.begin())]) continue;
         const auto* door = static_cast<TriggerTarget*>(d);
         const bool opened = std::any_of(triggers.begin(), triggers.end(),
                                         [&](TriggerZone* t) { return t->id_.matches(door->id_); });

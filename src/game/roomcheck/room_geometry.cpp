@@ -6,6 +6,7 @@
 
 #include "game/kinds.hpp"
 #include "game/stage/moving_platforms.hpp"
+#include "game/stage/obstacles.hpp"
 #include "game/stage/triggers.hpp"
 
 namespace game::roomcheck {
@@ -14,6 +15,8 @@ namespace {
 
 // Ladder sections closer than this (px) one below the other are one column.
 constexpr double kLadderJoin = 1;
+// The kinds whose death opens the slide door nearest to where they were placed.
+constexpr const char* kDoorOpenerKinds[] = {"ev_spawner", "ev_mother3"};
 
 int floor_int(double v) {
     return static_cast<int>(std::floor(v));
@@ -106,6 +109,23 @@ bool Geometry::top_spans(double x1, double x2, double y, double slack) const {
     for (int c = c0; c < c1; ++c)
         if (tops.count(c, r0, c + 1, r1) == 0) return false;
     return true;
+}
+
+std::vector<const rt::Instance*> door_openers(rt::World& world,
+                                              const std::vector<const rt::Instance*>& doors) {
+    std::vector<const rt::Instance*> openers(doors.size(), nullptr);
+    for (const char* name : kDoorOpenerKinds) {
+        const rt::KindId kind = world.kinds().find(name);
+        if (kind == rt::kNone) continue;
+        for (rt::Instance* e : world.all(kind)) {
+            const rt::PlacedInstance* p = placed_of(*e);
+            if (!p) continue;
+            const rt::Instance* door = world.nearest(p->x, p->y, kVSlideDoor);
+            const auto at = std::find(doors.begin(), doors.end(), door);
+            if (at != doors.end()) openers[static_cast<size_t>(at - doors.begin())] = e;
+        }
+    }
+    return openers;
 }
 
 Geometry read_geometry(rt::World& world) {

@@ -64,6 +64,12 @@ struct Geometry {
     bool top_spans(double x1, double x2, double y, double slack) const;
 };
 
+// The placed enemy whose death opens each of `doors` (a trigger door of read_geometry), or
+// nullptr: the vehicle stages' spawner (`ev_spawner`) and third mothership (`ev_mother3`) open
+// the slide door nearest to where they were placed.
+std::vector<const rt::Instance*> door_openers(rt::World& world,
+                                              const std::vector<const rt::Instance*>& doors);
+
 // Reads the geometry of the world's current room (after its first frame, so platforms are
 // merged and moving platforms know their runs). Only for rooms of at most kMaxCheckedPixels.
 Geometry read_geometry(rt::World& world);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <deque>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -448,22 +449,10 @@ std::string at_text(double x, double y) {
 void check_reach(rt::World& world, Geometry& g, Faults& out) {
     const StageState& st = state(world).stage;
     Search search(world, g);
-    search.run(st.px, st.py);
     const std::vector<Spot>& spots = search.spots();
-
-    std::vector<Muzzles> muzzles;
-    const double rise = jump_rise();
-    for (const Spot& s : spots)
-        muzzles.push_back({s.x, s.y, s.y - kGunStandUp - rise, s.y - kGunLowUp + kProbeDuckDrop,
-                           true, s.y - kGunRaisedUp});
-    for (size_t l = 0; l < g.ladders.size(); ++l) {
-        if (!search.ladders_reached()[l]) continue;
-        const LadderColumn& lad = g.ladders[l];
-        muzzles.push_back({lad.x, (lad.top + lad.bottom) / 2,
-                           lad.top - kLadderLeaveAbove - kGunLowUp,
-                           lad.bottom + kLadderLeaveBelow - kGunLowUp, false, 0});
-    }
     const Gun gun(world, g);
+    const double rise = jump_rise();
+    std::vector<Muzzles> muzzles;
 
     auto stands_in = [&](double x1, double x2, double y1, double y2) {
         return std::any_of(spots.begin(), spots.end(), [&](const Spot& s) {
@@ -483,13 +472,38 @@ void check_reach(rt::World& world, Geometry& g, Faults& out) {
         run_of.push_back(p);
     }
 
-    // The pads he stands on, from which a jump boards a craft.
-    std::vector<const rt::Instance*> pads;
-    for (rt::Instance* p : world.all(kLauncher)) {
-        const rt::Box deck = world.bbox(*p);
-        if (stands_in(deck.x1, deck.x2, p->y - kOnPad, p->y + kOnPad)) pads.push_back(p);
+    // Where he goes, what he shoots and where a craft from the pads he stands on flies, once
+    // more each time an enemy he or a craft can shoot opens a door as it dies.
+    const std::vector<const rt::Instance*> openers = door_openers(world, g.door_of);
+    std::unique_ptr<CraftReach> flight;
+    for (;;) {
+        search.run(st.px, st.py);
+        muzzles.clear();
+        for (const Spot& s : spots)
+            muzzles.push_back({s.x, s.y, s.y - kGunStandUp - rise, s.y - kGunLowUp + kProbeDuckDrop,
+                               true, s.y - kGunRaisedUp});
+        for (size_t l = 0; l < g.ladders.size(); ++l) {
+            if (!search.ladders_reached()[l]) continue;
+            const LadderColumn& lad = g.ladders[l];
+            muzzles.push_back({lad.x, (lad.top + lad.bottom) / 2,
+                               lad.top - kLadderLeaveAbove - kGunLowUp,
+                               lad.bottom + kLadderLeaveBelow - kGunLowUp, false, 0});
+        }
+        std::vector<const rt::Instance*> pads;
+        for (rt::Instance* p : world.all(kLauncher)) {
+            const rt::Box deck = world.bbox(*p);
+            if (stands_in(deck.x1, deck.x2, p->y - kOnPad, p->y + kOnPad)) pads.push_back(p);
+        }
+        flight = std::make_unique<CraftReach>(world, g, pads);
+        bool opened = false;
+        for (size_t d = 0; d < openers.size() && d < g.door_open.size(); ++d) {
+            if (g.door_open[d] || !openers[d]) continue;
+            const rt::Box box = enemy_box(world, *openers[d]);
+            if (shootable(box) || flight->shoots(box)) g.door_open[d] = opened = true;
+        }
+        if (!opened) break;
     }
-    const CraftReach craft(world, g, pads);
+    const CraftReach& craft = *flight;
 
     for (rt::Instance* e : world.all(kEnemyParent)) {
         if (!placed_of(*e)) continue;
