@@ -228,7 +228,8 @@ TEST(RoomCheck, HoldsAListedRoomAgainstItsRowsCounts) {
 // An enemy out of the gun's reach on foot (high over the floor, or up in a hall) counts when a
 // craft from a pad the hero walks to can shoot it: the craft flies through open air only, the
 // fighters fire level, the bomber down, the upward fighter up and the shuttle not at all. A
-// flyers' hatch counts when a craft can come in front of its opening.
+// flyers' hatch counts when a craft can come in front of its opening; a slide door a spawner
+// opens as it dies needs no trigger and opens the way on once the spawner can be shot.
 TEST(RoomCheck, CountsWhatACraftFromAReachedPadShootsOrOpens) {
     constexpr int kW = 960, kH = 400;
     constexpr double kFloor = 368, kSkyX = 640, kSkyY = 120;
@@ -237,20 +238,32 @@ TEST(RoomCheck, CountsWhatACraftFromAReachedPadShootsOrOpens) {
     struct Case {
         const char* what;
         std::vector<test::PlacedObject> extra;
-        std::string want;  // part of the one report on the enemy (the last object), or none
+        std::vector<std::string> want;  // part of each report, in order (for the last
+                                        // object unless it names one)
     };
     auto pad = [](int type, double x = 200) {
         return test::PlacedObject{"launcher", x, kFloor, "type_n = " + std::to_string(type)};
     };
     const test::PlacedObject sky{"dev_enemy", kSkyX, kSkyY};
-    // A box of walls about the enemy, 64 px a side.
-    std::vector<test::PlacedObject> sealed;
-    for (double d = -32; d < 32; d += 16) {
-        sealed.push_back({"wall_1", kSkyX + d, kSkyY - 48});
-        sealed.push_back({"wall_1", kSkyX + d, kSkyY + 16});
-        sealed.push_back({"wall_1", kSkyX - 32, kSkyY - 32 + d + 16});
-        sealed.push_back({"wall_1", kSkyX + 16, kSkyY - 32 + d + 16});
-    }
+    // A box of walls about (x, y), 64 px a side.
+    auto sealed_at = [](double x, double y) {
+        std::vector<test::PlacedObject> s;
+        for (double d = -32; d < 32; d += 16) {
+            s.push_back({"wall_1", x + d, y - 48});
+            s.push_back({"wall_1", x + d, y + 16});
+            s.push_back({"wall_1", x - 32, y - 32 + d + 16});
+            s.push_back({"wall_1", x + 16, y - 32 + d + 16});
+        }
+        return s;
+    };
+    const std::vector<test::PlacedObject> sealed = sealed_at(kSkyX, kSkyY);
+    // A wall from the ceiling to the floor, its way through a slide door, the spawner before
+    // it and an enemy in the sky beyond it.
+    std::vector<test::PlacedObject> partition;
+    for (double y = 16; y < 240; y += 16) partition.push_back({"wall_1", 560, y});
+    partition.push_back({"v_slide_door", 560, 240, "", 2, 16});
+    const test::PlacedObject spawner{"ev_spawner", 440, 200};
+    const test::PlacedObject beyond{"dev_enemy", 800, kSkyY};
     // A wall across the floor, too high for the hero, low enough for a craft to pass over.
     std::vector<test::PlacedObject> cut;
     for (double y = 240; y < kFloor; y += 16) cut.push_back({"wall_1", 400, y});
@@ -264,18 +277,23 @@ TEST(RoomCheck, CountsWhatACraftFromAReachedPadShootsOrOpens) {
         return a;
     };
     const Case cases[] = {
-        {"no pad", {sky}, kNoPlace},
-        {"a fighter", {pad(2), sky}, ""},
-        {"a second fighter", {pad(5), sky}, ""},
-        {"a bomber over it", {pad(1), sky}, ""},
-        {"an upward fighter under it", {pad(4), sky}, ""},
-        {"a shuttle has no guns", {pad(3), sky}, kNoPlace},
-        {"a fighter, the enemy sealed in walls", with(with({pad(2)}, sealed), {sky}), kNoPlace},
+        {"no pad", {sky}, {kNoPlace}},
+        {"a fighter", {pad(2), sky}, {}},
+        {"a second fighter", {pad(5), sky}, {}},
+        {"a bomber over it", {pad(1), sky}, {}},
+        {"an upward fighter under it", {pad(4), sky}, {}},
+        {"a shuttle has no guns", {pad(3), sky}, {kNoPlace}},
+        {"a fighter, the enemy sealed in walls", with(with({pad(2)}, sealed), {sky}), {kNoPlace}},
         {"a fighter on a pad the hero cannot walk to",
-         with(with({pad(2, 600)}, cut), {{"dev_enemy", 100, kSkyY}}), kNoPlace},
+         with(with({pad(2, 600)}, cut), {{"dev_enemy", 100, kSkyY}}),
+         {kNoPlace}},
         // Shooting a hatch does nothing, though the hero's shot up reaches it.
-        {"a hatch in a ceiling, no pad", with(hall, {hatch}), kShut},
-        {"a hatch in a ceiling, a craft to pass beneath", with(with({pad(1)}, hall), {hatch}), ""},
+        {"a hatch in a ceiling, no pad", with(hall, {hatch}), {kShut}},
+        {"a hatch in a ceiling, a craft to pass beneath", with(with({pad(1)}, hall), {hatch}), {}},
+        {"a spawner's door", with(with({pad(2)}, partition), {spawner, beyond}), {}},
+        {"a spawner sealed in walls keeps its door shut",
+         with(with(with({pad(2)}, partition), sealed_at(440, 200)), {spawner, beyond}),
+         {"(ev_spawner): " + kNoPlace, kNoPlace}},
     };
     test::TempDir dir;
     for (const Case& c : cases) {
@@ -293,12 +311,11 @@ TEST(RoomCheck, CountsWhatACraftFromAReachedPadShootsOrOpens) {
         std::ofstream(file) << stage_json(kW, kH, objects);
         const std::vector<std::string> got = report_texts(file);
         const std::string enemy = "object " + std::to_string(objects.size()) + " (";
-        if (c.want.empty()) {
-            EXPECT_TRUE(got.empty()) << joined(got);
-        } else {
-            ASSERT_EQ(got.size(), 1u) << joined(got);
-            EXPECT_NE(got[0].find(enemy), std::string::npos) << got[0];
-            EXPECT_NE(got[0].find(c.want), std::string::npos) << got[0];
+        ASSERT_EQ(got.size(), c.want.size()) << joined(got);
+        for (size_t i = 0; i < got.size(); ++i) {
+            if (c.want[i].front() != '(')
+                EXPECT_NE(got[i].find(enemy), std::string::npos) << got[i];
+            EXPECT_NE(got[i].find(c.want[i]), std::string::npos) << got[i];
         }
     }
 }

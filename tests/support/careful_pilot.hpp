@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "game/combat/bullets.hpp"
@@ -99,6 +100,12 @@ class CarefulPilot {
                 frame_, h ? "y" : "n", h ? h->x : 0, h ? h->y : 0, c ? "y" : "n", c ? c->x : 0,
                 c ? c->y : 0, c ? c->mode : -1, k.left, k.right, k.up, k.down, k.jump, k.fire,
                 targets().size());
+            for (rt::Instance* t : targets()) {
+                const game::EnemyParent* e = game::as_enemy(t);
+                std::printf("    %s %.0f,%.0f hits %.0f shut %.0f\n",
+                            w.kinds().name(t->kind).c_str(), t->x, t->y, e ? e->hits : -1,
+                            e ? e->shielded : -1);
+            }
         }
         GameWorld& g = r_.game();
         const game::Options& o = r_.gs.opt;
@@ -125,9 +132,9 @@ class CarefulPilot {
     static Guns guns(int type) {
         switch (type) {
             case game::kTypeFighter:
-                return {game::kShotNose, -game::kShotRise, 1, 0, {90, 60, 120, 40}};
+                return {game::kShotNose, -game::kShotRise, 1, 0, {110, 80, 140, 50}};
             case game::kTypeFighter2:
-                return {game::kDoubleNose, -game::kDoubleRise, 1, 0, {90, 60, 120, 40}};
+                return {game::kDoubleNose, -game::kDoubleRise, 1, 0, {110, 80, 140, 50}};
             case game::kTypeFighterUp:
                 return {0, -game::kUpShotRise, 0, -1, {60, 45, 90, 30}};
             case game::kTypeBomber:
@@ -137,21 +144,22 @@ class CarefulPilot {
         }
     }
 
-    static constexpr double kSpotNear = 4;      // px: he is at a place
-    static constexpr double kSteerGain = 0.08;  // px a frame wanted per px off his place
-    static constexpr double kPadClear = 48;     // px he keeps above any pad he passes
-    static constexpr double kPadAbove = 36;     // px over a pad he starts to land from
-    static constexpr double kRayStep = 2;       // px between the points of a line he checks
-    static constexpr double kShotReach = 400;   // px of a shot's line he checks
-    static constexpr double kAimSlack = 2;      // px beyond a box's edge a shot still counts
-    static constexpr int kLookAhead = 30;       // frames of a threat's path he weighs
-    static constexpr int kSafeEnough = 20;      // a threat further off than this is let be
-    static constexpr int kDodgeFrames = 8;      // frames a swerve is kept up
-    static constexpr int kShutWait = 90;        // frames at his place before closing in
-    static constexpr double kCloseIn = 0.7;     // each time, the distance shrinks so
-    static constexpr double kNearest = 20;      // px he closes in to at most
-    static constexpr int kPatience = 300;       // frames without a hit before the next place
-    static constexpr double kHatchFront = 50;   // px in front of a hatch he passes
+    static constexpr double kSpotNear = 4;        // px: he is at a place
+    static constexpr double kSteerGain = 0.08;    // px a frame wanted per px off his place
+    static constexpr double kPadClear = 48;       // px he keeps above any pad he passes
+    static constexpr double kPadAbove = 36;       // px over a pad he starts to land from
+    static constexpr double kRayStep = 2;         // px between the points of a line he checks
+    static constexpr double kShotReach = 400;     // px of a shot's line he checks
+    static constexpr double kAimSlack = 2;        // px beyond a box's edge a shot still counts
+    static constexpr int kLookAhead = 30;         // frames of a threat's path he weighs
+    static constexpr int kSafeEnough = 12;        // a threat further off than this is let be
+    static constexpr int kDodgeFrames = 6;        // frames a swerve is kept up
+    static constexpr int kShutWait = 90;          // frames at his place before closing in
+    static constexpr double kCloseIn = 0.7;       // each time, the distance shrinks so
+    static constexpr double kNearest = 20;        // px he closes in to at most
+    static constexpr int kPatience = 300;         // frames without a hit before the next place
+    static constexpr double kNearerSwitch = 0.5;  // another this much nearer takes his aim
+    static constexpr double kHatchFront = 50;     // px in front of a hatch he passes
     static constexpr int kJumpHeld = 10, kJumpRest = 8;
     static constexpr double kWalkNear = 2;          // px: he stands on his mark
     static constexpr double kCheckpointNear = 100;  // px left of the pad its checkpoint stands
@@ -202,8 +210,11 @@ class CarefulPilot {
         double sx = c.x, sy = c.y;
         bool landing = false;
         rt::Instance* target = nullptr;
-        if (pad && type != static_cast<const game::Launcher*>(pad)->craft_type()) {
-            // The station wants another craft: down onto its pad.
+        const rt::Instance* cp = pad ? checkpoint_by(w, *pad) : nullptr;
+        const bool unsaved = cp && !touched_[cp->id];
+        if (pad && (unsaved || type != static_cast<const game::Launcher*>(pad)->craft_type())) {
+            // The station wants another craft, or its checkpoint is still to touch: down onto
+            // its pad.
             sx = pad->x;
             sy = pad->y - kPadAbove;
             landing = std::abs(c.x - sx) <= kSpotNear;
@@ -211,31 +222,54 @@ class CarefulPilot {
             target = choose(c);
             if (target) place_for(w, c, type, *target, sx, sy);
         }
-        steer(c, sx, sy, k);
+        const auto [wx, wy] = way_to(w, c, sx, sy);
+        steer(c, wx, wy, k);
         if (landing) {
             k.up = false;
             k.down = true;
         }
-        if (!landing) dodge(w, c, k);
-        if (target && target->kind != game::kGenerator2) aim(w, c, type, *target, k);
+        const bool swerving = !landing && dodge(w, c, k);
+        if (target && target->kind != game::kGenerator2) aim(w, c, type, *target, !swerving, k);
     }
 
     // The nearest enemy of the station that can be hurt, else the nearest.
+    // The enemy he is after: of those that can be hurt (else of all), the nearest that makes
+    // others (else the nearest); the one he was after while it is still one of those and no
+    // other is much nearer.
     rt::Instance* choose(const game::Craft& c) {
+        const std::vector<rt::Instance*> ts = targets();
+        auto hurtable = [](rt::Instance* i) {
+            const game::EnemyParent* e = game::as_enemy(i);
+            return e && e->shielded == 0 && i->kind != game::kGenerator2;
+        };
+        const bool any_hurtable = std::any_of(ts.begin(), ts.end(), hurtable);
+        // A maker of others (a spawner among its chasers) is worth more than what it makes.
+        auto makes = [&](const rt::Instance* i) {
+            return std::any_of(ts.begin(), ts.end(), [&](rt::Instance* o) {
+                const game::EnemyParent* e = game::as_enemy(o);
+                return e && e->parent_id == i->id;
+            });
+        };
+        const bool any_maker = std::any_of(ts.begin(), ts.end(), [&](rt::Instance* i) {
+            return (hurtable(i) || !any_hurtable) && makes(i);
+        });
         rt::Instance* best = nullptr;
         double near = 1e18;
-        for (bool hurtable : {true, false}) {
-            for (rt::Instance* i : targets()) {
-                const game::EnemyParent* e = game::as_enemy(i);
-                if (hurtable && (!e || e->shielded != 0 || i->kind == game::kGenerator2)) continue;
-                const double d = std::hypot(i->x - c.x, i->y - c.y);
-                if (d < near) {
-                    near = d;
-                    best = i;
-                }
+        for (rt::Instance* i : ts) {
+            if (any_hurtable && !hurtable(i)) continue;
+            if (any_maker && !makes(i)) continue;
+            const double d = std::hypot(i->x - c.x, i->y - c.y);
+            if (d < near) {
+                near = d;
+                best = i;
             }
-            if (best) break;
         }
+        // He keeps to the one he was after unless another comes much nearer.
+        for (rt::Instance* i : ts)
+            if (i->id == target_ && (hurtable(i) || !any_hurtable) && (makes(i) || !any_maker) &&
+                std::hypot(i->x - c.x, i->y - c.y) * kNearerSwitch <= near)
+                return i;
+        target_ = best ? best->id : rt::kNoone;
         return best;
     }
 
@@ -324,6 +358,78 @@ class CarefulPilot {
         return false;
     }
 
+    // --- finding the way ----------------------------------------------------------------------
+
+    static constexpr double kCell = 8;    // px a side of the cells he finds his way over
+    static constexpr int kLookCells = 4;  // cells along the way he steers for
+    static constexpr int kWayEvery = 15;  // frames between plans of the way
+
+    // Where to steer for on the way to (x, y): a few cells along the shortest way through the
+    // air his craft fits in (around walls and clear of pads), or (x, y) itself when it is in
+    // plain reach.
+    std::pair<double, double> way_to(rt::World& w, const game::Craft& c, double x, double y) {
+        const int cols = static_cast<int>(w.room_width / kCell) + 1;
+        const int rows = static_cast<int>(w.room_height / kCell) + 1;
+        const size_t solids = w.count(game::kAllPlatWalls);
+        if (c.kind != free_kind_ || solids != free_solids_ || free_.empty()) {
+            free_kind_ = c.kind;
+            free_solids_ = solids;
+            free_.assign(static_cast<size_t>(cols) * rows, 0);
+            for (int r = 0; r < rows; ++r)
+                for (int q = 0; q < cols; ++q)
+                    free_[static_cast<size_t>(r) * cols + q] = open_at(w, c, q * kCell, r * kCell);
+            dist_.clear();
+        }
+        auto cell = [&](double v) { return static_cast<int>(std::lround(v / kCell)); };
+        const int gq = std::clamp(cell(x), 0, cols - 1), gr = std::clamp(cell(y), 0, rows - 1);
+        if (dist_.empty() || gq != goal_q_ || gr != goal_r_ || frame_ % kWayEvery == 0) {
+            goal_q_ = gq;
+            goal_r_ = gr;
+            dist_.assign(free_.size(), -1);
+            std::vector<int> queue{gr * cols + gq};
+            dist_[queue[0]] = 0;
+            for (size_t i = 0; i < queue.size(); ++i) {
+                const int at = queue[i], q = at % cols, r = at / cols;
+                for (int dr = -1; dr <= 1; ++dr)
+                    for (int dq = -1; dq <= 1; ++dq) {
+                        const int nq = q + dq, nr = r + dr;
+                        if (nq < 0 || nr < 0 || nq >= cols || nr >= rows) continue;
+                        const int n = nr * cols + nq;
+                        if (dist_[n] >= 0 || !free_[n]) continue;
+                        dist_[n] = dist_[at] + 1;
+                        queue.push_back(n);
+                    }
+            }
+        }
+        // From his own cell (or the nearest one the way reaches) down the way a few cells.
+        int at = -1, best = -1;
+        const int cq = cell(c.x), cr = cell(c.y);
+        for (int dr = -1; dr <= 1 && at < 0; ++dr)
+            for (int dq = -1; dq <= 1; ++dq) {
+                const int q = cq + dq, r = cr + dr;
+                if (q < 0 || r < 0 || q >= cols || r >= rows) continue;
+                const int n = r * cols + q;
+                if (dist_[n] >= 0 && (best < 0 || dist_[n] < best)) {
+                    best = dist_[n];
+                    at = n;
+                }
+            }
+        if (at < 0 || dist_[at] <= kLookCells) return {x, y};
+        for (int step = 0; step < kLookCells; ++step) {
+            const int q = at % cols, r = at / cols;
+            int next = at;
+            for (int dr = -1; dr <= 1; ++dr)
+                for (int dq = -1; dq <= 1; ++dq) {
+                    const int nq = q + dq, nr = r + dr;
+                    if (nq < 0 || nr < 0 || nq >= cols || nr >= rows) continue;
+                    const int n = nr * cols + nq;
+                    if (dist_[n] >= 0 && dist_[n] < dist_[next]) next = n;
+                }
+            at = next;
+        }
+        return {(at % cols) * kCell, (at / cols) * kCell};
+    }
+
     // Keys toward (x, y): each axis pressed while its speed is short of the speed wanted there.
     static void steer(const game::Craft& c, double x, double y, Keys& k) {
         const double want_x = std::clamp((x - c.x) * kSteerGain, -c.xs_max, c.xs_max);
@@ -334,22 +440,41 @@ class CarefulPilot {
         if (want_y < c.ys - c.thrust_accel / 2) k.up = true;
     }
 
-    // Turns to the target, then fires while a shot would meet it.
-    void aim(rt::World& w, const game::Craft& c, int type, rt::Instance& t, Keys& k) {
+    // Turns to the target (unless `may_turn` is false: he is swerving), then fires while a
+    // shot would meet an enemy.
+    void aim(rt::World& w, const game::Craft& c, int type, rt::Instance& t, bool may_turn,
+             Keys& k) {
         const Guns g = guns(type);
         if (g.sx == 0 && g.sy == 0) return;
-        const rt::Box b = box_of(w, t);
-        const double cx = (b.x1 + b.x2) / 2;
-        if (g.sx != 0) {
-            const double want = cx < c.x ? -1 : 1;
-            if (c.image_xscale * want < 0) {
+        const double facing = c.image_xscale < 0 ? -1 : 1;
+        const bool on_line = first_on_line(w, g, c.x, c.y, facing) != nullptr;
+        if (g.sx != 0 && !on_line && may_turn) {
+            const rt::Box b = box_of(w, t);
+            const double want = (b.x1 + b.x2) / 2 < c.x ? -1 : 1;
+            if (facing != want) {
                 // Turning needs the fire let go for a frame, steering toward it.
                 k.left = want < 0;
                 k.right = want > 0;
                 return;
             }
         }
-        k.fire = line_clear(w, g, c.x, c.y, b);
+        k.fire = on_line;
+    }
+
+    // The first enemy a shot from the craft at (x, y) facing `facing` would meet before a
+    // solid, or none.
+    static rt::Instance* first_on_line(rt::World& w, const Guns& g, double x, double y,
+                                       double facing) {
+        if (g.sx == 0 && g.sy == 0) return nullptr;
+        const double dx = g.sx * facing, dy = g.sy;
+        double px = x + g.dx * (g.sx != 0 ? facing : 1), py = y + g.dy;
+        for (double d = 0; d < kShotReach;
+             d += kRayStep, px += dx * kRayStep, py += dy * kRayStep) {
+            if (px < 0 || py < 0 || px > w.room_width || py > w.room_height) return nullptr;
+            if (rt::Instance* e = w.instance_position(px, py, game::kEnemyParent)) return e;
+            if (w.position_meeting(px, py, game::kAllPlatWalls)) return nullptr;
+        }
+        return nullptr;
     }
 
     // --- looking ahead ------------------------------------------------------------------------
@@ -400,18 +525,19 @@ class CarefulPilot {
         return v > 0 ? std::max(0.0, v - by) : std::min(0.0, v + by);
     }
 
-    void dodge(rt::World& w, const game::Craft& c, Keys& k) {
+    // Swerves from what would touch him soon; true while a swerve is under way.
+    bool dodge(rt::World& w, const game::Craft& c, Keys& k) {
         if (dodge_left_ > 0) {
             --dodge_left_;
             set_way(k, dodge_lr_, dodge_ud_);
-            return;
+            return true;
         }
-        if (c.shield > 0) return;  // a fresh hit's immunity: no need to swerve
+        if (c.shield > 0) return false;  // a fresh hit's immunity: no need to swerve
         const std::vector<Threat> th = threats(w);
         const int plan_lr = (k.right ? 1 : 0) - (k.left ? 1 : 0);
         const int plan_ud = (k.down ? 1 : 0) - (k.up ? 1 : 0);
         const int plan_t = first_touch(w, c, th, plan_lr, plan_ud);
-        if (plan_t > kSafeEnough) return;
+        if (plan_t > kSafeEnough) return false;
         int best_t = plan_t;
         for (int ud = -1; ud <= 1; ++ud)
             for (int lr = -1; lr <= 1; ++lr) {
@@ -422,9 +548,10 @@ class CarefulPilot {
                     dodge_ud_ = ud;
                 }
             }
-        if (best_t <= plan_t) return;
+        if (best_t <= plan_t) return false;
         dodge_left_ = kDodgeFrames;
         set_way(k, dodge_lr_, dodge_ud_);
+        return true;
     }
 
     static void set_way(Keys& k, int lr, int ud) {
@@ -441,6 +568,14 @@ class CarefulPilot {
     std::map<rt::Handle, Try> tries_;
     int frame_ = 0, jump_left_ = 0, jump_rest_ = 0;
     int dodge_left_ = 0, dodge_lr_ = 0, dodge_ud_ = 0;
+    // The cells his craft fits in (for its kind and the solids standing), and the steps from
+    // each to the goal cell (-1: no way).
+    std::vector<uint8_t> free_;
+    std::vector<int> dist_;
+    rt::KindId free_kind_ = rt::kNone;
+    size_t free_solids_ = 0;
+    int goal_q_ = -1, goal_r_ = -1;
+    rt::Handle target_ = rt::kNoone;
 };
 
 }  // namespace test

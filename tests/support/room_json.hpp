@@ -18,6 +18,7 @@ struct PlacedObject {
     double x = 0, y = 0;
     std::string settings = {};  // one assignment a line
     double xscale = 1;
+    double yscale = 1;  // written only when not 1
 };
 
 inline std::string json_quote(const std::string& s) {
@@ -43,6 +44,9 @@ inline std::string room_json(int id, int w, int h, const std::vector<PlacedObjec
              ",\"x\":" + std::to_string(p.x) + ",\"y\":" + std::to_string(p.y) +
              ",\"point\":true,\"properties\":[{\"name\":\"xscale\",\"type\":\"float\",\"value\":" +
              std::to_string(p.xscale) + "}";
+        if (p.yscale != 1)
+            o += ",{\"name\":\"yscale\",\"type\":\"float\",\"value\":" + std::to_string(p.yscale) +
+                 "}";
         if (!p.settings.empty())
             o += ",{\"name\":\"settings\",\"type\":\"string\",\"value\":" + json_quote(p.settings) +
                  "}";
