@@ -34,6 +34,8 @@
 #include "game/enemies/platform_bolts.hpp"
 #include "game/enemies/pointers.hpp"
 #include "game/enemies/riflemen.hpp"
+#include "game/enemies/shielded_flyers.hpp"
+#include "game/enemies/sky_floater.hpp"
 #include "game/enemies/soldiers.hpp"
 #include "game/enemies/spawners.hpp"
 #include "game/enemies/speeders.hpp"
@@ -143,6 +145,8 @@ bool register_kinds(rt::KindRegistry& kinds, std::string& error) {
     register_ground_hider_kinds(kinds);
     register_wall_jumper_kinds(kinds);
     register_troll_kinds(kinds);
+    register_shielded_flyer_kinds(kinds);
+    register_sky_floater_kinds(kinds);
     register_enemy_base_kinds(kinds);
     register_explosion_kinds(kinds);
     register_pointer_kinds(kinds);

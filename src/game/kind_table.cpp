@@ -17,6 +17,8 @@
 #include "game/enemies/laser_turrets.hpp"
 #include "game/enemies/mover_robots.hpp"
 #include "game/enemies/platform_bolts.hpp"
+#include "game/enemies/shielded_flyers.hpp"
+#include "game/enemies/sky_floater.hpp"
 #include "game/enemies/soldiers.hpp"
 #include "game/enemies/spawners.hpp"
 #include "game/enemies/speeders.hpp"
@@ -223,7 +225,6 @@ constexpr KindRow kRows[] = {
     {kGenerator1, "generator1", kGeneratorBase, "spr_generator1", false, generator_hit},
     {kGenerator2, "generator2", kGeneratorBase, "spr_generator2", false, generator2_hit},
     {kDropIn, "drop_in"},
-    {kEvFlying1, "ev_flying1", kEnemyParent, "spr_ev_flying1"},
     {kEnDropship, "en_dropship", kEnemyParent, "spr_en_dropship"},
     {kEnDropshipAreaL, "en_dropship_area_l"},
     {kEnDropshipAreaR, "en_dropship_area_r"},
@@ -355,6 +356,19 @@ constexpr KindRow kRows[] = {
     {kVFighter2, "v_fighter_2", kVParent, "spr_v_fighter_2"},
     {kVFighterUp, "v_fighter_up", kVParent, "spr_v_fighter_up"},
     {kVBullet, "v_bullet", rt::kNone, "spr_v_fighter_fire"},
+    // The vehicle stages' shielded flyers, their shield and the sky's big floater.
+    {kEvFlying1, "ev_flying1", kEnemyParent, "spr_ev_flying1", false, ev_flying_hit},
+    {kEvFlying1Shield, "ev_flying1_shield", kEnemyParent, "spr_ev_flying1_shield", false,
+     ev_flying_hit},
+    {kEvFlying2Shield, "ev_flying2_shield", kEnemyParent, "spr_ev_flying2_shield", false,
+     ev_flying_hit},
+    {kEvFlying3Shield, "ev_flying3_shield", kEvFlying1Shield, "spr_ev_flying3_shield", false,
+     ev_flying_hit},
+    {kEvFlying4Shield, "ev_flying4_shield", kEnemyParent, "spr_ev_flying4_shield", false,
+     ev_flying_hit},
+    {kEnShield, "en_shield", rt::kNone, "spr_ev_shield32"},
+    {kEvBigFloater, "ev_big_floater", kEnemyParent, "spr_ev_big_floater", false,
+     ev_big_floater_hit},
     // The vehicle stages' spawners and vertical shooters.
     {kEvSpawner, "ev_spawner", kEnemyParent, "spr_ev_spawner", false, spawner_hit},
     {kEvSpawner2, "ev_spawner2", kEnemyParent, "spr_ev_spawner2"},

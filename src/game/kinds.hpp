@@ -207,8 +207,7 @@ enum Kind : rt::KindId {
     kGeneratorBase = 1740,
     kGenerator1 = 1741,
     kGenerator2 = 1742,
-    kDropIn = 1743,     // the picture of a soldier sliding out of a generator; no enemy
-    kEvFlying1 = 1744,  // the small flyer a hatch lets out (a stand-in for now)
+    kDropIn = 1743,  // the picture of a soldier sliding out of a generator; no enemy
     // The enemy dropship and its area markers (1750..1759).
     kEnDropship = 1750,
     kEnDropshipAreaL = 1751,
@@ -360,6 +359,16 @@ enum Kind : rt::KindId {
     kVFighter2 = 2228,   // `v_fighter_2`: the fighter with the double shot
     kVFighterUp = 2229,  // `v_fighter_up`: the upward fighter
     kVBullet = 2240,     // `v_bullet`: every craft's shot
+
+    // The vehicle stages' shielded flyers and their shield 2300..2309 (`ev_flying1` is the
+    // small flyer a hatch lets out), the sky's big floater 2310..2314.
+    kEvFlying1 = 2300,
+    kEvFlying1Shield = 2301,
+    kEvFlying2Shield = 2302,
+    kEvFlying3Shield = 2303,  // an `ev_flying1_shield` with a look of its own
+    kEvFlying4Shield = 2304,
+    kEnShield = 2305,  // a flyer's shield; no enemy
+    kEvBigFloater = 2310,
 
     // The vehicle stages' spawners and vertical shooters (2360..2379): the spawners
     // 2360..2364, the shooters on tracks 2365..2369.

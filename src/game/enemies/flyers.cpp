@@ -74,6 +74,11 @@ std::string placed_name(rt::Instance& self) {
            std::to_string(static_cast<int>(self.ystart)) + ")";
 }
 
+bool placed_by_room(rt::Instance& self) {
+    std::string file;
+    return placement(self, file) != nullptr;
+}
+
 bool placed_lacks_setting(rt::Instance& self, const char* name) {
     std::string file;
     const rt::PlacedInstance* p = placement(self, file);

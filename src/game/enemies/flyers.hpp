@@ -43,6 +43,9 @@ void report_missing_settings(rt::Instance& self, std::initializer_list<const cha
 // made by the game is never lacking one).
 bool placed_lacks_setting(rt::Instance& self, const char* name);
 
+// True when `self` was placed by its room (not made by the game).
+bool placed_by_room(rt::Instance& self);
+
 // How messages name a flyer: by room file and object when the room placed it, else by kind and
 // position.
 std::string placed_name(rt::Instance& self);

@@ -7,6 +7,7 @@
 
 #include "game/combat/outline.hpp"
 #include "game/enemies/riflemen.hpp"
+#include "game/enemies/shielded_flyers.hpp"
 #include "game/enemies/soldiers.hpp"
 #include "game/kind_table.hpp"
 #include "game/kinds.hpp"
@@ -263,19 +264,6 @@ void generator2_step(Generator2& g) {
 
 void generator2_hit(EnemyParent&, bool) {}
 
-// --- Stand-in: the small flyer ------------------------------------------------------------
-
-void EvFlying1::on_create() {
-    hits = kFlyerHits;
-    sprite_index = world().sprites().find(kSprEvFlying1);
-    image_speed = kGeneratorAnim;
-}
-
-void EvFlying1::on_step() {
-    step += 1;
-    if (step == kFlyerFreeFrames) set_speed(0);
-}
-
 void register_generator_kinds(rt::KindRegistry& kinds) {
     bind<GeneratorBase>(kinds, kGeneratorBase);
     bind<Generator1>(kinds, kGenerator1);
@@ -286,7 +274,6 @@ void register_generator_kinds(rt::KindRegistry& kinds) {
     kinds.setting<Generator1>(kGenerator1, "r", &Generator1::r);
     bind<Generator2>(kinds, kGenerator2);
     bind<DropIn>(kinds, kDropIn);
-    bind<EvFlying1>(kinds, kEvFlying1);
 }
 
 }  // namespace game

@@ -1,9 +1,9 @@
 // The soldier generators. `generator1` is a machine that, once the player comes close (or a
 // shot starts it), warns for a while and then drops a stream of foot soldiers, one picture
 // (`drop_in`) sliding out at a time, until its stock runs out; `generator2` is a hatch that
-// releases four flyers at once when the player passes in front of its opening. Both are
-// enemies that shots cannot destroy: the stage does not clear while one stands. A spent one
-// leaves a lifeless copy of its picture (`o_general`).
+// releases four small flyers (`ev_flying1`) at once when the player passes in front of its opening.
+// Both are enemies that shots cannot destroy: the stage does not clear while one stands. A spent
+// one leaves a lifeless copy of its picture (`o_general`).
 #pragma once
 
 #include <string>
@@ -15,7 +15,6 @@ namespace game {
 
 inline constexpr const char* kSprGenerator1 = "spr_generator1";  // 0 still, 1 to 3 warning, 2 spent
 inline constexpr const char* kSprGenerator2 = "spr_generator2";  // 0 open to 5 closed
-inline constexpr const char* kSprEvFlying1 = "spr_ev_flying1";
 
 // generator1 tuning (px, frames).
 constexpr double kGeneratorRadius = 40;    // the player closer than this starts it
@@ -84,18 +83,6 @@ class DropIn : public rt::Instance {
     void on_draw() override;    // outlined
 };
 
-// Stand-in for the small flyer `ev_flying1` until the craft stages' flyers exist: 4 hits,
-// flies as the hatch sends it for 14 frames, then hovers. Its band (miny, maxy) is kept for the
-// real one.
-constexpr double kFlyerHits = 4, kFlyerFreeFrames = 14;
-class EvFlying1 : public EnemyParent {
-  public:
-    double miny = 0, maxy = 0;
-    double step = 0;
-    void on_create() override;
-    void on_step() override;
-};
-
 void generator_step(Generator1& g);
 void generator2_step(Generator2& g);
 // The band a hatch hands its flyers: from 12 px below the first solid above it to the smaller
@@ -108,7 +95,8 @@ void generator_hit(EnemyParent& g, bool hurt);
 void generator2_hit(EnemyParent& g, bool hurt);
 
 // Registers generator_base, generator1 (with its settings soldiers, soldier_type, soldier_spr,
-// l and r), generator2, drop_in and the stand-in ev_flying1.
+// l and r), generator2 and drop_in. The flyers generator2 lets out are the shielded flyers'
+// `ev_flying1` (shielded_flyers.hpp).
 void register_generator_kinds(rt::KindRegistry& kinds);
 
 }  // namespace game
