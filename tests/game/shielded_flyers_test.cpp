@@ -346,6 +346,7 @@ TEST(ShieldedFlyers, AToldFlyerClosingOpensFully) {
     EnShield* s = shield(r, *n);
     ASSERT_NE(s, nullptr);
     ASSERT_GT(s->image_index, 0) << "still folding";
+    const rt::Handle folding = s->id;
     craft_at(r, 400, kY);
     hit->alert = game::kAlertFull;
     r.step();
@@ -353,7 +354,7 @@ TEST(ShieldedFlyers, AToldFlyerClosingOpensFully) {
     game::enemy_hit(*hit, true, 1);
     EXPECT_EQ(n->shielded, 0);
     r.step(25);
-    EXPECT_EQ(r.world().find(s->id), nullptr) << "unfolded and gone, never stuck half open";
+    EXPECT_EQ(r.world().find(folding), nullptr) << "unfolded and gone, never stuck half open";
 }
 
 // The hatch's flyers fly free and brake; each stops before a solid or the room's edge in its
