@@ -51,6 +51,7 @@ enum class Move {
     kPad,   // onto the pad at x, until it sends him on
     kDrop,  // on to x, walking off a ledge on the way rather than jumping it
     kRide,  // from the pit's edge at x, over the pit on its moving platform
+    kHop,   // from x, a jump up onto the platform ahead (toward the next step's x)
 };
 struct Step {
     Move move;
@@ -224,7 +225,7 @@ class StagePlayer {
         if (checkpoint_leg_.empty()) leg_ = 0;
         way_ = route_;
         backing_ = false;
-        climbing_ = riding_ = detour_ = pad_touched_ = false;
+        climbing_ = riding_ = hopping_ = detour_ = pad_touched_ = false;
         respawn_ = false;
         left_at_turn_ = 0;  // a walk back cut short by the death did not find them gone
     }
@@ -302,6 +303,11 @@ class StagePlayer {
         }
         if (riding_) {
             ride(w, hero, k);
+            last_x_ = hero.x;
+            return;
+        }
+        if (hopping_) {
+            hop(hero, k);
             last_x_ = hero.x;
             return;
         }
@@ -797,6 +803,12 @@ class StagePlayer {
                 case Move::kRide:
                     riding_ = true;
                     return;
+                case Move::kHop:
+                    hopping_ = true;
+                    hop_from_y_ = hero.y;
+                    hop_dir_ = leg_ + 1 < way_.size() && way_[leg_ + 1].x < hero.x ? -1 : 1;
+                    press_jump();
+                    return;
             }
         }
         if (s.move == Move::kPad) {
@@ -896,9 +908,21 @@ class StagePlayer {
             for (size_t j = leg_; j-- > 0 && !one_way(j);)
                 if (way_[j].move == Move::kUp) {
                     leg_ = j;
-                    break;
+                    return;
                 }
+            // None before: he already stands where the climb would take him (back at a
+            // ladder's top after walking his way back), so on with his way.
+            done(hero);
         }
+    }
+
+    // In the air from a hop's jump, toward the platform ahead; landed higher up, the step is
+    // done, landed where he jumped from, he tries it again.
+    void hop(game::Player& hero, Keys& k) {
+        (hop_dir_ < 0 ? k.left : k.right) = true;
+        if (hero.body.mode != game::MODE_WALK || jump_left_ > 0) return;
+        hopping_ = false;
+        if (hero.y < hop_from_y_ - 1) done(hero);
     }
 
     // Whether his level shot from the ladder reaches `x` with nothing solid across its probe.
@@ -1034,10 +1058,12 @@ class StagePlayer {
     std::map<double, size_t> checkpoint_leg_;
     size_t leg_ = 0;
     double climb_from_ = 0, ladder_foot_ = 0;  // his height where he took the ladder
-    bool riding_ = false, hopped_ = false;     // over a pit on its moving platform
-    bool fence_jump_ = false;                  // in the air over a fence
-    double fence_dir_ = 1;                     // the way he jumped it
-    bool detour_ = false;                      // out of a pit by a ladder off his way
+    bool hopping_ = false;                     // in the air from a hop's jump
+    double hop_from_y_ = 0, hop_dir_ = 1;
+    bool riding_ = false, hopped_ = false;  // over a pit on its moving platform
+    bool fence_jump_ = false;               // in the air over a fence
+    double fence_dir_ = 1;                  // the way he jumped it
+    bool detour_ = false;                   // out of a pit by a ladder off his way
     double detour_x_ = 0, pinned_x_ = -1000;
     int pinned_check_ = 0;
     rt::Handle locked_ = rt::kNoone;  // the enemy he fights
