@@ -342,8 +342,8 @@ class StagePlayer {
             aim_x_ = t->x;
             aim_y_ = t->y;
             aim(w, hero, *t, k);
-        } else {
-            walk_on(w, hero, k);
+        } else if (ducking_ == 0 || hero.body.mode != game::MODE_WALK) {
+            walk_on(w, hero, k);  // ducking a shot, he stays down where he is until it passes
         }
         last_x_ = hero.x;
     }
@@ -462,7 +462,13 @@ class StagePlayer {
     // A step toward `dir`, unless a beam ahead keeps him or it is into a ride's pit.
     void walk(rt::World& w, game::Player& hero, double dir, Keys& k) {
         if (ride_pit_ahead(hero, dir)) return;
-        if (!beam_ahead(w, hero, dir, k)) (dir < 0 ? k.left : k.right) = true;
+        if (beam_ahead(w, hero, dir, k)) return;
+        (dir < 0 ? k.left : k.right) = true;
+        // A low wall in the way (a block he stands behind) he jumps onto.
+        const double fx = hero.x + dir * kProbe;
+        if (hero.body.mode == game::MODE_WALK && wall_at(fx, hero.y - 4) &&
+            !wall_at(fx, hero.y - kStepUpHigh - 4))
+            press_jump();
     }
 
     // A zapper that may light across his way: an emitter at his body's height (its beam runs
@@ -965,6 +971,12 @@ class StagePlayer {
         std::vector<Step> back;
         size_t stop = 0;
         for (size_t i = route_.size(); i-- > 0;) {
+            // A side trip up a ladder and back down it (to a perch off the way) is not walked
+            // back: on to where the way was before it.
+            const bool side_trip = route_[i].move == Move::kDown && i >= 2 &&
+                                   route_[i - 2].move == Move::kUp &&
+                                   std::abs(route_[i - 2].x - route_[i].x) <= kLadderNear;
+            if (side_trip) i -= 2;
             const Step& s = route_[i];
             if (s.move == Move::kDrop || (s.move == Move::kPad && !two_way(i))) {
                 stop = i + 1;
@@ -977,7 +989,7 @@ class StagePlayer {
                 back.push_back({Move::kWalk, s.x + (end_x_[i - 1] > s.x ? kPadSent : -kPadSent)});
                 continue;
             }
-            if (s.move == Move::kUp) back.push_back({Move::kDown, s.x});
+            if (s.move == Move::kUp && !side_trip) back.push_back({Move::kDown, s.x});
             if (s.move == Move::kDown) back.push_back({Move::kUp, s.x});
             // Back through the pad that brought him: its own step walks him onto it.
             if (i > 0 && route_[i - 1].move == Move::kPad && two_way(i - 1)) continue;
