@@ -253,10 +253,18 @@ class CarefulPilot {
         const bool any_maker = std::any_of(ts.begin(), ts.end(), [&](rt::Instance* i) {
             return (hurtable(i) || !any_hurtable) && makes(i);
         });
+        // Of the shut ones, those he has not waited for in vain yet (all again once he has).
+        auto passed = [&](const rt::Instance* i) {
+            const auto t = tries_.find(i->id);
+            return t != tries_.end() && t->second.left_be;
+        };
+        if (!any_hurtable && std::all_of(ts.begin(), ts.end(), passed))
+            for (rt::Instance* i : ts) tries_[i->id].left_be = false;
         rt::Instance* best = nullptr;
         double near = 1e18;
         for (rt::Instance* i : ts) {
             if (any_hurtable && !hurtable(i)) continue;
+            if (!any_hurtable && passed(i)) continue;
             if (any_maker && !makes(i)) continue;
             const double d = std::hypot(i->x - c.x, i->y - c.y);
             if (d < near) {
@@ -266,7 +274,8 @@ class CarefulPilot {
         }
         // He keeps to the one he was after unless another comes much nearer.
         for (rt::Instance* i : ts)
-            if (i->id == target_ && (hurtable(i) || !any_hurtable) && (makes(i) || !any_maker) &&
+            if (i->id == target_ && (hurtable(i) || (!any_hurtable && !passed(i))) &&
+                (makes(i) || !any_maker) &&
                 std::hypot(i->x - c.x, i->y - c.y) * kNearerSwitch <= near)
                 return i;
         target_ = best ? best->id : rt::kNoone;
@@ -277,6 +286,7 @@ class CarefulPilot {
         double hits = 0;
         int idle = 0, place = 0, shut = 0;
         double scale = 1;
+        bool left_be = false;  // a shut one he waited for in vain, passed over for now
     };
 
     // Where he fires at `t` from: the first of the type's places, on his side first, where
@@ -319,11 +329,17 @@ class CarefulPilot {
         const auto& [px, py] = good[static_cast<size_t>(tr.place) % good.size()];
         sx = px;
         sy = py;
-        // A shut one while he waits at his place: closer.
-        if (e && e->shielded != 0 && std::hypot(c.x - sx, c.y - sy) <= kSpotNear) {
+        // A shut one while he waits for it: closer, and once he is as close as he goes, he
+        // leaves it for another for a while.
+        if (e && e->shielded != 0) {
             if (++tr.shut > kShutWait) {
                 tr.shut = 0;
-                tr.scale *= kCloseIn;
+                if (g.reach[0] * tr.scale <= kNearest) {
+                    tr.left_be = true;
+                    tr.scale = 1;
+                } else {
+                    tr.scale *= kCloseIn;
+                }
             }
         }
     }
