@@ -50,7 +50,7 @@ game::SlideDoor* door(FlyerRoom& room, double x, double y) {
     return d;
 }
 
-TEST(Spawners, ByKindHitsExplosionSoundLifeBarAndTheDoor) {
+TEST(Spawners, ByKindHitsExplosionSoundVoiceLifeBarAndTheDoor) {
     struct Case {
         rt::KindId kind;
         int explosion;
@@ -73,6 +73,12 @@ TEST(Spawners, ByKindHitsExplosionSoundLifeBarAndTheDoor) {
         EXPECT_EQ(s->lifebar, 1);
         const rt::Handle probe = s->myView;
         room.step();
+        // The first hit: the hit voice of its voice set follows the hit routine, or nothing.
+        game::init_voices(room.gs().sound);
+        game::voice_stage_init(room.gs().sound);
+        game::enemy_hit(*s, true, 1);
+        EXPECT_EQ(room.gs().sound.can_play_voice > 0, c.sound);
+        s->hits += 1;  // given back, so the count below runs from full hits
         std::vector<test::Blast> seen;
         const test::Killed k = test::hit_until_gone(room, *s, 60);
         seen = test::blasts(room.world());
