@@ -127,6 +127,7 @@ TEST(VerticalShooters, ThePairsOpenWiderEachTimeAndCrossAboveIt) {
                 if (left == rt::kNoone) left = b->id;
             }
             EXPECT_EQ(b->trail, 663);
+            EXPECT_EQ(b->depth, s->depth + 1);
         }
     }
     // One pair every 25 frames, the right shot at 45 degrees less 3, 6, ... 24, then 45 again.

@@ -19,7 +19,9 @@ namespace game {
 namespace {
 
 constexpr double kHits = 40;
-constexpr double kRingStep = 0.25;    // ring frames a frame
+constexpr double kSpawnSim = 3;                     // most followers of its own alive at once
+constexpr double kMinRadius = 5, kRadiusRise = 16;  // px: the orbit at rest, and its rise alerted
+constexpr double kRingStep = 0.25;                  // ring frames a frame
 constexpr double kRadiusStep = 0.25;  // px a frame the orbit radius moves toward its aim
 constexpr double kOrbitTall = 1.2;    // the orbit is this much taller than wide
 constexpr double kFullTurn = 360;
@@ -78,7 +80,7 @@ void Spawner::on_create() {
     spr_ring = row.ring;
     ring_i = 0;
     spawn_type = 1;
-    spawn_sim = 3;
+    spawn_sim = kSpawnSim;
     canspawn = 0;
     canspawnmax = row.canspawnmax;
     canfire = 0;
@@ -87,8 +89,8 @@ void Spawner::on_create() {
     ang = 0;
     angs = row.angs;
     rad = 0;
-    minrad = 5;
-    maxrad = 16;
+    minrad = kMinRadius;
+    maxrad = kRadiusRise;
     origx = x;
     origy = y;
     alert = 0;

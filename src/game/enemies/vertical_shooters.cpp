@@ -24,6 +24,13 @@ constexpr int kDeathExplosion = 32;
 constexpr double kFullTurn = 360;
 constexpr double kUp = 90;  // degrees
 
+// The bob: the phase's step a frame (half of it at rest, degrees) and the height (px).
+constexpr double kBobStep = 5, kBobHeight = 6;
+// The slide: top speed and its change a frame (px a frame), and the frames between new side
+// offsets.
+constexpr double kSlideTop = 2, kSlideAccel = 0.1;
+constexpr double kOffsetEvery = 120;
+
 // The track: the walls are found by marching the 6 x 6 mask kTrackStep px at a time, and the
 // track's ends lie kTrackInset px inside them.
 constexpr double kTrackStep = 8;
@@ -121,13 +128,13 @@ void VShooter::on_create() {
     origx = wantx = x;
     origy = y;
     rot = w.random().random(kFullTurn);
-    rots = 5;
-    ylen = 6;
+    rots = kBobStep;
+    ylen = kBobHeight;
     xs = 0;
-    xsmax = 2;
-    accel = 0.1;
+    xsmax = kSlideTop;
+    accel = kSlideAccel;
     rand = 0;
-    randmax = 120;
+    randmax = kOffsetEvery;
     randoff = 0;
     ang = 0;
     image_index = 0;
