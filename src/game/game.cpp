@@ -29,6 +29,7 @@
 #include "game/enemies/hider_tank.hpp"
 #include "game/enemies/hover_tanks.hpp"
 #include "game/enemies/laser_turrets.hpp"
+#include "game/enemies/motherships.hpp"
 #include "game/enemies/mover_robots.hpp"
 #include "game/enemies/moving_turrets.hpp"
 #include "game/enemies/platform_bolts.hpp"
@@ -147,6 +148,7 @@ bool register_kinds(rt::KindRegistry& kinds, std::string& error) {
     register_troll_kinds(kinds);
     register_shielded_flyer_kinds(kinds);
     register_sky_floater_kinds(kinds);
+    register_mothership_kinds(kinds);
     register_enemy_base_kinds(kinds);
     register_explosion_kinds(kinds);
     register_pointer_kinds(kinds);

@@ -15,6 +15,7 @@
 #include "game/enemies/hider_tank.hpp"
 #include "game/enemies/hover_tanks.hpp"
 #include "game/enemies/laser_turrets.hpp"
+#include "game/enemies/motherships.hpp"
 #include "game/enemies/mover_robots.hpp"
 #include "game/enemies/platform_bolts.hpp"
 #include "game/enemies/shielded_flyers.hpp"
@@ -374,6 +375,10 @@ constexpr KindRow kRows[] = {
     {kEvSpawner2, "ev_spawner2", kEnemyParent, "spr_ev_spawner2"},
     {kVShooter1, "v_shooter1", kEnemyParent, "spr_v_shooter1"},
     {kVShooter2, "v_shooter2", kEnemyParent, "spr_v_shooter2"},
+    // The motherships and their satellites.
+    {kEvMother, "ev_mother", kEnemyParent, "spr_ev_mother", false, mothership_hit},
+    {kEvMother3, "ev_mother3", kEvMother, "spr_ev_mother3", false, mothership_hit},
+    {kMothershipSatellite, "mothership_satellite", kLazerFire, "spr_ev_mothership_1_satellite"},
 
     // The development rooms.
     {kDevBlock, "dev_block"},

@@ -376,6 +376,10 @@ enum Kind : rt::KindId {
     kEvSpawner2 = 2361,  // `ev_spawner2`
     kVShooter1 = 2365,   // `v_shooter1`: the single upward shot
     kVShooter2 = 2366,   // `v_shooter2`: the crossing curved pairs
+    // The vehicle stages' motherships (2380..2399).
+    kEvMother = 2380,   // `ev_mother`: the mothership circling its home
+    kEvMother3 = 2381,  // `ev_mother3`: the mothership roaming a box, a child of ev_mother
+    kMothershipSatellite = 2382,  // a mothership's satellite, a child of lazer_fire
 
     // The development rooms' kinds (9000..9099).
     kDevBlock = 9000,
