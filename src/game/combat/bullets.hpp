@@ -20,6 +20,10 @@ namespace game {
 inline constexpr const char* kSprEnemyBullet = "spr_enemy_bullet";
 inline constexpr const char* kSprEnemyBulletTrail = "spr_enemy_bullet_trail";
 inline constexpr const char* kSprEnemyGrenade = "spr_enemy_grenade";
+// The large shots several vehicle-stage enemies fire (the spawners, the shooters on tracks,
+// the motherships).
+inline constexpr const char* kSprBulletOrangeLarge = "spr_bullet_orange_large";
+inline constexpr const char* kSprBulletDarkBlueLarge = "spr_bullet_dark_blue_large";
 
 // The default fragment sprites of a bullet's burst.
 inline constexpr rt::SpriteId kBulletDebris1 = 22, kBulletDebris2 = 26;

@@ -40,8 +40,6 @@ inline constexpr const char* kSprMotherShieldOpen = "spr_ev_mothership_1_shield_
 inline constexpr const char* kSprMotherShield = "spr_ev_mothership_1_shield";
 // The swarm of ev_mother3's waves.
 inline constexpr const char* kSprMotherSwarm = "spr_ev_mothership_3_satellite_no_outline";
-inline constexpr const char* kSprBulletOrangeLarge = "spr_bullet_orange_large";
-inline constexpr const char* kSprBulletDarkBlueLarge = "spr_bullet_dark_blue_large";
 // The satellites by number: ev_mother's, ev_mother's broken loose, ev_mother3's and broken loose.
 inline constexpr rt::SpriteId kSprSatellite1 = 263, kSprSatellite1Loose = 264;
 inline constexpr rt::SpriteId kSprSatellite3 = 265, kSprSatellite3Loose = 266;

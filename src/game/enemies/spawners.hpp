@@ -25,7 +25,6 @@ namespace game {
 // and their followers.
 inline constexpr rt::SpriteId kSprSpawnerRing1 = 261, kSprSpawnerRing2 = 262;
 inline constexpr rt::SpriteId kSprSpawnerFollower1 = 159, kSprSpawnerFollower2 = 160;
-inline constexpr const char* kSprBulletOrangeLarge = "spr_bullet_orange_large";
 
 constexpr double kSpawnerActiveFloor = 300;   // alert above which it fires and launches
 constexpr double kSpawnerRingLoopFloor = 10;  // alert above which the ring keeps looping
