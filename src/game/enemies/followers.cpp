@@ -264,14 +264,7 @@ bool follower_step(Follower& f) {
     if (f.firing > 0) f.firing -= 1;
     if (f.stun > 0) f.stun -= 1;
     if (f.dontfollow > 0) f.dontfollow -= 1;
-    if (f.stun == 0 && f.launched > 0) {
-        f.launched = 0;
-        // A launch that ends unalerted leaves it idling where it got to, not back at its start.
-        if (f.following == 0) {
-            f.origx = f.x;
-            f.origy = f.y;
-        }
-    }
+    if (f.stun == 0) f.launched = 0;
 
     double tx = f.origx, ty = f.origy;
     if (f.searching == f.searchingmax) {
@@ -343,7 +336,7 @@ bool follower_step(Follower& f) {
         if (st.play_x < f.x) f.image_xscale = -std::abs(f.image_xscale);
         if (st.play_x > f.x) f.image_xscale = std::abs(f.image_xscale);
     }
-    if (f.following == 0 && f.launched < 1 && f.do_vibrate == 1 && f.vibrate != 0 &&
+    if (f.following == 0 && f.do_vibrate == 1 && f.vibrate != 0 &&
         std::fmod(f.step, f.vibrate) == 0) {
         f.x = f.origx + rnd.irandom(2) - 1;
         f.y = f.origy + rnd.irandom(2) - 1;

@@ -393,7 +393,10 @@ void free_satellites(Mothership& m) {
             f->hits = kLooseHits;
             f->maxspd = kLooseSpeed;
             f->stun = kLooseStun;
-            f->launched = 1;  // it flies out until the stun ends, then idles where it got to
+            // It flies out until the stun ends, then stands where it got to: without its idle
+            // jitter, which would put it back at the point it was made.
+            f->launched = 1;
+            f->do_vibrate = 0;
             f->depth = s->depth;
             const double out = rt::point_distance(m.x, m.y, s->x, s->y) > 0
                                    ? rt::point_direction(m.x, m.y, s->x, s->y)
