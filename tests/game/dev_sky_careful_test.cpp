@@ -17,7 +17,7 @@
 namespace {
 
 constexpr double kLivesKept = 3;
-constexpr int kStationFrames = 15000;  // frames a station may take at most
+constexpr int kStationFrames = 30000;  // frames a station may take at most
 constexpr int kClearFrames = 200;      // frames for the clear once the last enemy is gone
 
 // The stations in the order the hangar holds them: the span of x their enemies stand in and
