@@ -189,7 +189,9 @@ TEST(ShieldedFlyers, AClosedFlyerShotOnlyFlashesItsShield) {
         EXPECT_EQ(f->hits, open ? 3 : 4);
         EXPECT_EQ(r.gs().sound.sfx_playing[game::SFX_ENEMY_HIT] > 0, open);
         EXPECT_EQ(told->shielded, open ? 0 : 1);
-        if (!open) EXPECT_EQ(f->shieldeffect, game::kShieldFlashFrames);
+        if (!open) {
+            EXPECT_EQ(f->shieldeffect, game::kShieldFlashFrames);
+        }
     }
 }
 
@@ -426,10 +428,11 @@ TEST(ShieldedFlyers, TheRoomsSettingsLoadWithoutAMessage) {
         EXPECT_EQ(e->hits, 7);
         EXPECT_EQ(e->canfire, 30);
         EXPECT_EQ(g.world().find_as<game::EnemyView>(e->myView)->maxDist, 220);
-        if (floater)
+        if (floater) {
             EXPECT_EQ(static_cast<game::SkyFloater*>(e)->bulletspeed, 3);
-        else
+        } else {
             EXPECT_EQ(static_cast<ShieldedFlyer*>(e)->proximity, 0);
+        }
     }
 }
 
@@ -486,10 +489,11 @@ TEST(SkyFlyersSight, SeeACraftNearAndFarButNeverThroughAWall) {
                 r.step();
                 if (e->alert > 0) seen = i;
             }
-            if (wall)
+            if (wall) {
                 EXPECT_EQ(seen, -1);
-            else
+            } else {
                 EXPECT_GE(seen, 0) << "seen in 30 frames";
+            }
         }
     }
 }
