@@ -156,7 +156,9 @@ TEST_P(DevSkyRoomAtSkill, PlaysWithoutMessagesOrPileUpsAndClearsWithNothingLeft)
     EXPECT_EQ(w.count(game::kEnemyView), 0) << "sight probes outlived their owners";
     EXPECT_EQ(w.count(game::kThing), 0) << "props outlived their owners";
     const rt::KindId shield = w.kinds().find("en_shield");
-    if (shield != rt::kNone) EXPECT_EQ(w.count(shield), 0) << "shields outlived their flyers";
+    if (shield != rt::kNone) {
+        EXPECT_EQ(w.count(shield), 0) << "shields outlived their flyers";
+    }
     int resting = 0;  // satellites: the only enemy shots that never move
     for (rt::Instance* b : w.all(game::kLazerFire)) resting += b->speed() == 0;
     EXPECT_EQ(resting, 0) << "satellites outlived their ships";

@@ -313,8 +313,9 @@ TEST(RoomCheck, CountsWhatACraftFromAReachedPadShootsOrOpens) {
         const std::string enemy = "object " + std::to_string(objects.size()) + " (";
         ASSERT_EQ(got.size(), c.want.size()) << joined(got);
         for (size_t i = 0; i < got.size(); ++i) {
-            if (c.want[i].front() != '(')
+            if (c.want[i].front() != '(') {
                 EXPECT_NE(got[i].find(enemy), std::string::npos) << got[i];
+            }
             EXPECT_NE(got[i].find(c.want[i]), std::string::npos) << got[i];
         }
     }
