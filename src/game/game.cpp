@@ -26,12 +26,14 @@
 #include "game/enemies/followers.hpp"
 #include "game/enemies/generators.hpp"
 #include "game/enemies/ground_hiders.hpp"
+#include "game/enemies/grouped_flyers.hpp"
 #include "game/enemies/hider_tank.hpp"
 #include "game/enemies/hover_tanks.hpp"
 #include "game/enemies/laser_turrets.hpp"
 #include "game/enemies/motherships.hpp"
 #include "game/enemies/mover_robots.hpp"
 #include "game/enemies/moving_turrets.hpp"
+#include "game/enemies/pattern_flyers.hpp"
 #include "game/enemies/platform_bolts.hpp"
 #include "game/enemies/pointers.hpp"
 #include "game/enemies/riflemen.hpp"
@@ -127,6 +129,8 @@ bool register_kinds(rt::KindRegistry& kinds, std::string& error) {
     register_spy_bot_kinds(kinds);
     register_flying_robot_kinds(kinds);
     register_big_floater_kinds(kinds);
+    register_grouped_flyer_kinds(kinds);
+    register_pattern_flyer_kinds(kinds);
     register_big_robot_kinds(kinds);
     register_follower_kinds(kinds);
     register_big_humanoid_kinds(kinds);

@@ -12,6 +12,7 @@
 #include "game/enemies/flying_robots.hpp"
 #include "game/enemies/followers.hpp"
 #include "game/enemies/generators.hpp"
+#include "game/enemies/grouped_flyers.hpp"
 #include "game/enemies/hider_tank.hpp"
 #include "game/enemies/hover_tanks.hpp"
 #include "game/enemies/laser_turrets.hpp"
@@ -370,6 +371,12 @@ constexpr KindRow kRows[] = {
     {kEnShield, "en_shield", rt::kNone, "spr_ev_shield32"},
     {kEvBigFloater, "ev_big_floater", kEnemyParent, "spr_ev_big_floater", false,
      ev_big_floater_hit},
+    // The vehicle stages' grouped flyers and pattern flyers.
+    {kEvFlying6, "ev_flying6", kEnemyParent, "spr_ev_flying6", false, ev_flying6_hit},
+    {kEvFlying7, "ev_flying7", kEvFlying6, "spr_ev_fly7_shield"},
+    {kEvFlying8, "ev_flying8", kEnemyParent, "spr_ev_flying8"},
+    {kEvFlying9, "ev_flying9", kEnemyParent, "spr_ev_flying9"},
+    {kEvFlying10, "ev_flying10", kEnemyParent, "spr_ev_flying10"},
     // The vehicle stages' spawners and vertical shooters.
     {kEvSpawner, "ev_spawner", kEnemyParent, "spr_ev_spawner", false, spawner_hit},
     {kEvSpawner2, "ev_spawner2", kEnemyParent, "spr_ev_spawner2"},

@@ -370,6 +370,13 @@ enum Kind : rt::KindId {
     kEnShield = 2305,  // a flyer's shield; no enemy
     kEvBigFloater = 2310,
 
+    // The vehicle stages' grouped flyers 2330..2339 and pattern flyers 2340..2349.
+    kEvFlying6 = 2330,   // `ev_flying6`: hangs in waves and drops volleys on the craft
+    kEvFlying7 = 2331,   // `ev_flying7`: stands in the room for a heavy ev_flying6
+    kEvFlying8 = 2340,   // `ev_flying8`: a turning star and a downward fan
+    kEvFlying9 = 2341,   // `ev_flying9`: curving pairs and a leftward fan
+    kEvFlying10 = 2342,  // `ev_flying10`: turning eight-way rings
+
     // The vehicle stages' spawners and vertical shooters (2360..2379): the spawners
     // 2360..2364, the shooters on tracks 2365..2369.
     kEvSpawner = 2360,   // `ev_spawner`: opens the nearest slide door when it dies

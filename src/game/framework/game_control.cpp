@@ -211,29 +211,34 @@ void calc_level_score(GameState& gs) {
     st.stars_hud = s;
 }
 
+void init_lifebar(rt::World& world, EnemyParent& e) {
+    if (e.lifebar != 1) return;
+    e.lifebar_orig = e.hits;
+    const rt::SpriteInfo* s = world.sprites().get(e.sprite_index);
+    e.lifebar_w = std::max(kMinLifebarWidth, s ? static_cast<double>(s->width) : 0.0);
+    e.lifebar_offy = (s ? s->yorig : 0) + kLifebarLift;
+}
+
 void init_lifebars(rt::World& world) {
-    for (rt::Instance* i : world.all(kEnemyParent)) {
-        auto* e = static_cast<EnemyParent*>(i);
-        if (e->lifebar != 1) continue;
-        e->lifebar_orig = e->hits;
-        const rt::SpriteInfo* s = world.sprites().get(e->sprite_index);
-        e->lifebar_w = std::max(kMinLifebarWidth, s ? static_cast<double>(s->width) : 0.0);
-        e->lifebar_offy = (s ? s->yorig : 0) + kLifebarLift;
-    }
+    for (rt::Instance* i : world.all(kEnemyParent))
+        init_lifebar(world, *static_cast<EnemyParent*>(i));
 }
 
 void set_skill_changes(rt::World& world) {
     GameState& gs = state(world);
     const int skill = std::clamp(static_cast<int>(std::lround(gs.opt.opt_skill)), 0, 2);
     gs.stage.canfiremaxchg = kFireFactor[skill];
-    for (rt::Instance* i : world.all(kEnemyParent)) {
-        auto* e = static_cast<EnemyParent*>(i);
-        if (e->skill_update != 0) continue;
-        e->skill_update = 1;
-        // Halves round away from zero.
-        if (e->canfiremax > 0) e->canfiremax = std::round(e->canfiremax * gs.stage.canfiremaxchg);
-        if (e->en_firelen > 0) e->en_firelen = std::round(e->en_firelen * gs.stage.canfiremaxchg);
-    }
+    for (rt::Instance* i : world.all(kEnemyParent))
+        set_skill_change(world, *static_cast<EnemyParent*>(i));
+}
+
+void set_skill_change(rt::World& world, EnemyParent& e) {
+    if (e.skill_update != 0) return;
+    e.skill_update = 1;
+    const double factor = state(world).stage.canfiremaxchg;
+    // Halves round away from zero.
+    if (e.canfiremax > 0) e.canfiremax = std::round(e.canfiremax * factor);
+    if (e.en_firelen > 0) e.en_firelen = std::round(e.en_firelen * factor);
 }
 
 void in_game_messages(rt::World& world) {
