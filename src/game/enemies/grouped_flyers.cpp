@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/combat/bullets.hpp"
 #include "game/enemies/enemy_view.hpp"
 #include "game/enemies/flyers.hpp"
 #include "game/enemies/flying_robots.hpp"
@@ -19,8 +20,6 @@
 namespace game {
 
 namespace {
-
-inline constexpr const char* kSprBulletOrangeLarge = "spr_bullet_orange_large";
 
 // The drift (px, percent of a leg).
 constexpr double kLegDone = 100;

@@ -13,7 +13,6 @@ namespace game {
 
 namespace {
 
-inline constexpr const char* kSprBulletOrangeLarge = "spr_bullet_orange_large";
 // Burst fragments of the shots.
 constexpr rt::SpriteId kShotWhite = 10, kShotBlue = 11, kShotSpark = 22, kShotEmber = 23;
 
