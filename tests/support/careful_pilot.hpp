@@ -59,22 +59,12 @@ class CarefulPilot {
         return out;
     }
 
-    struct Run {
-        int frames = 0;
-        int lives_lost = 0;
-    };
-    // Steps him until `done()` holds or `frames` are played, the stage's lives put back to
-    // `kept` after every frame so that a loss does not end the run.
+    using Run = CarefulRun;
+    // Steps him until `done()` holds or `frames` are played, the stage's lives kept at `kept`.
     template <class Done>
     Run play_until(int frames, double kept, Done done) {
-        Run run;
-        for (; run.frames < frames && !done(); ++run.frames) {
-            const double lives = r_.gs.stage.lives;
-            step();
-            if (r_.gs.stage.lives < lives) ++run.lives_lost;
-            r_.gs.stage.lives = kept;
-        }
-        return run;
+        return play_with_lives_kept(
+            r_, frames, kept, [this] { step(); }, done);
     }
 
     void step() {

@@ -63,4 +63,24 @@ inline ::testing::AssertionResult positions_finite(rt::World& w) {
     return ::testing::AssertionSuccess();
 }
 
+// What a careful run cost the hero.
+struct CarefulRun {
+    int frames = 0;
+    int lives_lost = 0;
+};
+
+// Calls `step()` until `done()` holds or `frames` are played, the stage's lives put back to
+// `kept` after every frame so that a death does not end the run; counts the lives lost.
+template <class Step, class Done>
+CarefulRun play_with_lives_kept(DevRoom& r, int frames, double kept, Step step, Done done) {
+    CarefulRun run;
+    for (; run.frames < frames && !done(); ++run.frames) {
+        const double lives = r.gs.stage.lives;
+        step();
+        if (r.gs.stage.lives < lives) ++run.lives_lost;
+        r.gs.stage.lives = kept;
+    }
+    return run;
+}
+
 }  // namespace test
