@@ -23,9 +23,9 @@
 namespace {
 
 constexpr int kPlayFrames = 5000;
-constexpr int kFramesPerPad = 600;
+constexpr int kFramesPerPad = 400;  // a turn at each pad: the run's turns reach every pad
 constexpr int kClimbFrames = 40;    // frames of a turn's flight spent climbing
-constexpr int kLandFrom = 480;      // frame of a turn from which the craft heads for the next pad
+constexpr int kLandFrom = 320;      // frame of a turn from which the craft heads for the next pad
 constexpr int kPadLeadFrames = 40;  // frames between the pilot's tries at a pad
 constexpr int kJumpHeld = 10;
 constexpr double kFloorTop = 368;
@@ -122,6 +122,8 @@ class DevSkyRoomAtSkill : public ::testing::TestWithParam<double> {};
 TEST_P(DevSkyRoomAtSkill, PlaysWithoutMessagesOrPileUpsAndClearsWithNothingLeft) {
     DevSkyRoom r(GetParam());
     rt::World& w = r.world();
+    ASSERT_LE(w.count(game::kLauncher), kPlayFrames / kFramesPerPad)
+        << "the run no longer has a turn at every pad";
     size_t most = 0;
     int boardings = 0, flown = 0;
     bool was_flying = false;
