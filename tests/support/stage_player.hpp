@@ -4,7 +4,9 @@
 // (level, diagonally or straight up, from a jump at one a little above him), jumps or ducks the
 // shots coming at him, jumps steps, gaps and the short beams that never go out, waits before
 // any other beam until it goes out and then runs through, rides a moving platform over a pit
-// (hopping on where a jump will meet it), and walks back to an enemy he left behind. The lives
+// (hopping on where a jump will meet it), crosses a shuttling block's lane behind the block
+// (jumping it when it comes back at him) before he fights, and walks back to an enemy he left
+// behind. The lives
 // are topped up whenever he is down to his last, so a run goes on to the clear. STAGE_TRACE=N
 // prints where he is every N frames (30 unless given), each hit with what was near him and
 // where each death happened, for looking into a run.
@@ -33,6 +35,7 @@
 #include "game/player/humanoid.hpp"
 #include "game/player/player.hpp"
 #include "game/player/player_target.hpp"
+#include "game/stage/movers.hpp"
 #include "game/stage/moving_platforms.hpp"
 #include "game/stage/shooters.hpp"
 #include "game/stage/teleports.hpp"
@@ -155,7 +158,11 @@ class StagePlayer {
     static constexpr int kDodgeFrames = 30;   // frames ahead he sees a shot come
     static constexpr double kDodgeNear = 12;  // px: a shot passing this near is dodged
     static constexpr int kDuckFrames = 6, kSidestepFrames = 14;
-    static constexpr double kPastShot = 12;  // px: a falling shot's miss, walking on, he trusts
+    static constexpr int kBlockLead = 10;     // frames ahead he jumps a shuttling block
+    static constexpr double kBlockMid = 6;    // px from a shuttling block's floor to its middle
+    static constexpr double kLaneEdge = 12;   // px from a block's lane: at its edge
+    static constexpr double kLaneClear = 24;  // px the block is off the edge when he steps in
+    static constexpr double kPastShot = 12;   // px: a falling shot's miss, walking on, he trusts
     static constexpr double kJumpShotReach = 80;  // px off: near enough for a jump's shot
     static constexpr double kPointBlank = 20;     // px: nearer than this his shot starts past it
     static constexpr double kUnder = 6;           // px off: straight beneath one above him
@@ -327,6 +334,11 @@ class StagePlayer {
             last_x_ = hero.x;
             return;
         }
+        if (in_block_lane(w, hero)) {
+            walk_on(w, hero, k);  // across the lane first: he fights once out of it
+            last_x_ = hero.x;
+            return;
+        }
         // He keeps to the enemy he chose a while, so that he gets to the spot he fires from
         // even where a step or a platform hides it on the way.
         rt::Instance* t = w.find(locked_);
@@ -349,9 +361,11 @@ class StagePlayer {
     }
 
     // A shot that will pass close by him soon: he ducks a level one at head height, jumps a
-    // lower one, and steps out of the way of one falling at him. True while he sidesteps.
+    // lower one, and steps out of the way of one falling at him; he jumps a shuttling block
+    // about to run into him. True while he sidesteps.
     bool dodge(rt::World& w, game::Player& hero, Keys& k) {
         const double hy = hero.y - kBody / 2;
+        if (hero.body.mode == game::MODE_WALK && block_coming(w, hero)) press_jump();
         for (rt::Instance* b : w.all(game::kLazerFire)) {
             const double px = b->x - hero.x, py = b->y - hy;
             const double vx = b->hspeed(), vy = b->vspeed();
@@ -386,6 +400,51 @@ class StagePlayer {
             --sidestep_;
             walk(w, hero, sidestep_dir_, k);
             return true;
+        }
+        return false;
+    }
+
+    // A block shuttling along his floor that will run into him within a few frames (he jumps
+    // it: it is lower than his jump). Its box runs from its x to its width right of it.
+    bool block_coming(rt::World& w, game::Player& hero) const {
+        const double vx = hero.x - last_x_;
+        for (rt::Instance* i : w.all(game::kLeftRight1)) {
+            if (std::abs(i->y - (hero.y - kBlockMid)) > kBlockMid) continue;
+            const auto* b = static_cast<game::LeftRight*>(i);
+            for (int t = 1; t <= kBlockLead; ++t) {
+                const double bx = b->x + b->spd * b->dir * t, hx = hero.x + vx * t;
+                if (bx < hx + kBodyHalf + kMargin &&
+                    bx + game::kMoverWidth > hx - kBodyHalf - kMargin)
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    // Whether he waits on the solid at the edge of a shuttling block's lane: he steps down
+    // into it only behind the block, once it runs away from him well clear of the edge.
+    bool block_at_lane_edge(rt::World& w, game::Player& hero, double dir) const {
+        if (hero.body.mode != game::MODE_WALK) return false;
+        for (rt::Instance* i : w.all(game::kLeftRight1)) {
+            const auto* b = static_cast<game::LeftRight*>(i);
+            if (hero.y >= i->y || hero.y < i->y - kBody) continue;  // not on its kerbs
+            const double edge = dir > 0 ? b->movel : b->mover + game::kMoverWidth;
+            const double to = dir * (edge - hero.x);
+            if (to < 0 || to > kLaneEdge) continue;
+            const double gap = dir > 0 ? b->x - edge : edge - (b->x + game::kMoverWidth);
+            if (b->dir != dir || gap < kLaneClear) return true;
+        }
+        return false;
+    }
+
+    // Whether he is down in a shuttling block's lane (between the solids it turns at, on its
+    // floor or jumping over it): there he crosses before he fights.
+    bool in_block_lane(rt::World& w, game::Player& hero) const {
+        for (rt::Instance* i : w.all(game::kLeftRight1)) {
+            const auto* b = static_cast<game::LeftRight*>(i);
+            if (hero.x > b->movel && hero.x < b->mover + game::kMoverWidth &&
+                hero.y > i->y - kBody && hero.y < i->y + kBody)
+                return true;
         }
         return false;
     }
@@ -840,6 +899,7 @@ class StagePlayer {
             k.fire = false;
             return;
         }
+        if (block_at_lane_edge(w, hero, dir)) return;
         (dir < 0 ? k.left : k.right) = true;
         heading_ = dir;
         walking_ = true;
