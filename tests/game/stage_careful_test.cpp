@@ -70,7 +70,10 @@ const std::vector<Stage>& stages() {
           {Move::kWalk, 930},
           {Move::kUp, 944},
           {Move::kDrop, 1128},
-          {Move::kWalk, 3560}}},
+          {Move::kUp, 3576},
+          {Move::kUp, 3904},
+          {Move::kDrop, 4200},
+          {Move::kWalk, 4712}}},
         {"rm1_5",
          {{Move::kPad, 2216},
           {Move::kWalk, 2690},  // along the climb's floor, under its low flyer
