@@ -23,7 +23,9 @@ constexpr double kColumnGap = 160;
 constexpr int kEnemies = 100, kPerRow = 10;
 constexpr double kEnemyLeft = 1400, kEnemyTop = 200, kEnemyDx = 130, kEnemyDy = 64;
 constexpr double kClearOfCraft = 40;  // px: no enemy is placed on the craft itself
-constexpr int kWarmUp = 600;          // frames to a steady count of shots and followers
+// Frames to a steady count of shots and followers: the count still climbs by a quarter from
+// frame 600 to frame 2,000 and holds at about 11,500 to 11,900 instances from there on.
+constexpr int kWarmUp = 3000;
 
 // The kinds mixed, with the settings that make each fight as it does on a stage in reach of a
 // craft: shielded flyers' zones over the whole field, ships past their first wave. A kind not

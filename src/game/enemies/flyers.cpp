@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/enemies/enemy_view.hpp"
 #include "game/kinds.hpp"
 #include "runtime/room_data.hpp"
 #include "runtime/world.hpp"
@@ -43,6 +44,13 @@ const rt::PlacedInstance* placement(rt::Instance& self, std::string& file) {
 }
 
 }  // namespace
+
+void DriftFlyer::on_create() {
+    enemy_view_create(*this);
+    viewtrackvert = 1;
+    origx = targxp = targx = x;
+    origy = targyp = targy = y;
+}
 
 LazerFire* flyer_shot(EnemyParent& e, double x, double y, double dir, double speed,
                       rt::SpriteId sprite, rt::SpriteId trail, rt::SpriteId debris1,

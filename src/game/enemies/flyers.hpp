@@ -22,6 +22,21 @@ namespace game {
 
 constexpr double kPullBackMost = 25;  // px: a target pulled back into its box lands this deep
 
+// A flyer on eased legs about its home (`origx`, `origy`): a leg runs from (`targxp`, `targyp`)
+// to (`targx`, `targy`), `targp` percent of the way along, `targps` percent a frame. The
+// shielded, grouped and pattern flyers of the craft stages all start from it.
+class DriftFlyer : public EnemyParent {
+  public:
+    double step = 0;  // frames lived, counted first thing every step
+    double origx = 0, origy = 0;
+    double targxp = 0, targyp = 0, targx = 0, targy = 0;
+    double targp = 0, targps = 2;
+
+    // The create every such flyer shares: its sight probe (aimed at the player), then the home
+    // and the leg at the flyer's position.
+    void on_create() override;
+};
+
 // A shot of `e` from (x, y): a lazer_fire with sprite `sprite`, heading `dir` at `speed`, the
 // given trail (kNone for none) and burst fragments, one depth unit behind `e`. nullptr when it
 // could not be made.

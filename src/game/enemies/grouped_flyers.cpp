@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "game/combat/bullets.hpp"
-#include "game/enemies/enemy_view.hpp"
 #include "game/enemies/flyers.hpp"
 #include "game/enemies/flying_robots.hpp"
 #include "game/framework/game_control.hpp"
@@ -144,13 +143,6 @@ void become_heavy(HeavyFlyerPlaceholder& p) {
 }  // namespace
 
 // --- The drift ---------------------------------------------------------------------------------
-
-void DriftFlyer::on_create() {
-    enemy_view_create(*this);
-    viewtrackvert = 1;
-    origx = targxp = targx = x;
-    origy = targyp = targy = y;
-}
 
 bool below_in_cone(double x, double y, double px, double py) {
     if (px == x && py == y) return false;

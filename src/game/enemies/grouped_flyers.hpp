@@ -20,6 +20,7 @@
 #include <string>
 
 #include "game/enemies/enemy_base.hpp"
+#include "game/enemies/flyers.hpp"
 #include "game/kinds.hpp"
 #include "runtime/kind.hpp"
 #include "runtime/types.hpp"
@@ -31,20 +32,6 @@ inline constexpr const char* kSprEvFly7Shield = "spr_ev_fly7_shield";
 
 constexpr double kDriftAlertFloor = 500;  // an alert below this drops to 0 (lasts 100 frames)
 constexpr double kConeLow = 240, kConeHigh = 300;  // degrees: the craft is below in between
-
-// A flyer drifting on eased legs about its home (`origx`, `origy`): a leg runs from
-// (`targxp`, `targyp`) to (`targx`, `targy`), `targp` percent of the way along, `targps`
-// percent a frame.
-class DriftFlyer : public EnemyParent {
-  public:
-    double step = 0;  // frames lived, counted first thing every step
-    double origx = 0, origy = 0;
-    double targxp = 0, targyp = 0, targx = 0, targy = 0;
-    double targp = 0, targps = 2;
-
-    // The home and the leg at the flyer's position, its probe aimed at the player.
-    void on_create() override;
-};
 
 // True when (`px`, `py`) lies strictly within 30 degrees of straight down from (x, y).
 bool below_in_cone(double x, double y, double px, double py);

@@ -6,7 +6,6 @@
 
 #include "game/combat/bullets.hpp"
 #include "game/combat/outline.hpp"
-#include "game/enemies/enemy_view.hpp"
 #include "game/enemies/flyers.hpp"
 #include "game/enemies/flying_robots.hpp"
 #include "game/enemies/followers.hpp"
@@ -352,12 +351,9 @@ void ShieldedFlyer::on_create() {
     shielded = 1;
     myShield = rt::kNoone;
     alert = 0;
-    viewtrackvert = 1;
     pointer = 0;
     lifebar = 0;
     step = 0;
-    origx = targxp = targx = x;
-    origy = targyp = targy = y;
     targp = 0;
     canfire = 0;
     tell_others = 1;
@@ -368,7 +364,7 @@ void ShieldedFlyer::on_create() {
     image_index = 0;
     const rt::SpriteInfo* spr = w.sprites().get(sprite_index);
     image_max = spr ? std::max(0, spr->frame_count() - 1) : 0;
-    enemy_view_create(*this);
+    DriftFlyer::on_create();
     if (row.maxmoveh == 0) {
         maxl = x - kHatchSide;
         maxr = x + kHatchSide;

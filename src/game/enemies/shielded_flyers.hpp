@@ -22,6 +22,7 @@
 #pragma once
 
 #include "game/enemies/enemy_base.hpp"
+#include "game/enemies/flyers.hpp"
 #include "game/kinds.hpp"
 #include "runtime/instance.hpp"
 #include "runtime/kind.hpp"
@@ -57,7 +58,7 @@ class EnShield : public rt::Instance {
 
 // Every shielded flyer. Fields rooms may set: `proximity` (and the enemy base's `hits`,
 // `canfire`, `canfiremax`, `myView.maxDist`).
-class ShieldedFlyer : public EnemyParent {
+class ShieldedFlyer : public DriftFlyer {
   public:
     double canfirerand = 0;     // frames held before the first volley
     double entrance = 0;        // frames of free flight left after creation
@@ -65,18 +66,14 @@ class ShieldedFlyer : public EnemyParent {
     double proximity = 160;     // half width of the opening zone, px
     double maxl = 0, maxr = 0;  // wander limits, px
     double miny = 0, maxy = 0;
-    double origx = 0, origy = 0;                          // home
-    double targxp = 0, targyp = 0, targx = 0, targy = 0;  // the wander leg's start and end
-    double targp = 0, targps = 0;                         // its progress 0 to 100, per frame
     rt::Handle myShield = rt::kNoone;
-    double step = 0;
     double firing = 0;                 // gun-flash frame, 3 after a volley
     double tell_others = 1;            // frames to the next tell scan
     double image_max = 0;              // the last frame of its sprite, fully open
     rt::SpriteId my_mask = rt::kNone;  // its own mask while open
 
-    // The kind's values from its row; the placed kinds measure their box and make a closed
-    // shield.
+    // The kind's values from its row, the create every drifting flyer shares (its probe, its
+    // home at its position); the placed kinds measure their box and make a closed shield.
     void on_create() override;
     void on_step() override;
     void on_draw() override;
