@@ -26,6 +26,7 @@ struct Station {
     const char* name;
     double from, to, pad_x;
 };
+// clang-format off
 constexpr Station kStations[] = {
     {"shielded flyers", 300, 1000, 128},
     {"the told cluster", 1150, 1500, 1072},
@@ -35,9 +36,12 @@ constexpr Station kStations[] = {
     {"pattern shooters", 3880, 4700, 3792},
     {"spawners", 4880, 5420, 4800},
     {"shooters on a track", 5560, 6020, 5472},
-    {"three ships in turn", 6180, 7000, 6096},
-    {"the third ship's box", 7150, 7890, 7056},
+    {"the first ship", 6180, 6760, 6096},
+    {"the second ship", 6760, 7340, 6832},
+    {"the third ship", 7340, 7920, 7408},
+    {"the boxed ship", 7940, 8830, 7984},
 };
+// clang-format on
 
 class DevSkyCareful : public ::testing::TestWithParam<double> {};
 

@@ -23,9 +23,9 @@
 namespace {
 
 constexpr int kPlayFrames = 5000;
-constexpr int kFramesPerPad = 400;  // a turn at each pad: the run's turns reach every pad
+constexpr int kFramesPerPad = 350;  // a turn at each pad: the run's turns reach every pad
 constexpr int kClimbFrames = 40;    // frames of a turn's flight spent climbing
-constexpr int kLandFrom = 320;      // frame of a turn from which the craft heads for the next pad
+constexpr int kLandFrom = 280;      // frame of a turn from which the craft heads for the next pad
 constexpr int kPadLeadFrames = 40;  // frames between the pilot's tries at a pad
 constexpr int kJumpHeld = 10;
 constexpr double kFloorTop = 368;
