@@ -8,7 +8,9 @@
 //   flies to where his guns reach it with nothing in between (level with it a way off for the
 //   fighters, over it for the bomber, under it for the upward fighter), faces it and fires;
 //   one that stays shut while he waits there makes him close in, and one he lands no hit on
-//   for a while makes him try the next place. A flyers' hatch he passes in front of.
+//   for a while makes him try the next place. A flyers' hatch he passes in front of. A
+//   mothership he fires at from beyond its satellites; while it is shielded he shoots the wave
+//   it loosed, and he waits for its turn rather than closing in.
 // - He weighs where the shots and bodies about him will be over the next half second and,
 //   when one would touch him soon, steers the way that keeps him clear longest.
 //
@@ -26,6 +28,7 @@
 
 #include "game/combat/bullets.hpp"
 #include "game/enemies/enemy_base.hpp"
+#include "game/enemies/motherships.hpp"
 #include "game/kinds.hpp"
 #include "game/player/humanoid.hpp"
 #include "game/player/player.hpp"
@@ -51,11 +54,18 @@ class CarefulPilot {
         pad_ = pad.id;
     }
 
-    // The station's enemies still in the room.
+    // The station's enemies still in the room: those in its span, and those that one of them
+    // made, wherever they have flown (a ship stays shielded until its wave is gone).
     std::vector<rt::Instance*> targets() const {
+        rt::World& w = r_.world();
+        auto in_span = [&](const rt::Instance* i) { return i->x >= from_ && i->x < to_; };
         std::vector<rt::Instance*> out;
-        for (rt::Instance* i : r_.world().all(game::kEnemyParent))
-            if (!i->destroyed() && i->x >= from_ && i->x < to_) out.push_back(i);
+        for (rt::Instance* i : w.all(game::kEnemyParent)) {
+            if (i->destroyed()) continue;
+            const game::EnemyParent* e = game::as_enemy(i);
+            const rt::Instance* maker = e ? w.find(e->parent_id) : nullptr;
+            if (in_span(i) || (maker && !maker->destroyed() && in_span(maker))) out.push_back(i);
+        }
         return out;
     }
 
@@ -150,15 +160,29 @@ class CarefulPilot {
     static constexpr int kPatience = 300;         // frames without a hit before the next place
     static constexpr double kNearerSwitch = 0.5;  // another this much nearer takes his aim
     static constexpr double kHatchFront = 50;     // px in front of a hatch he passes
+    // px beyond a ship's swing he fires from at least: its satellites wheel up to 48 px out
+    static constexpr double kShipStandOff = 70;
     static constexpr int kJumpHeld = 10, kJumpRest = 8;
     static constexpr double kWalkNear = 2;          // px: he stands on his mark
     static constexpr double kCheckpointNear = 100;  // px left of the pad its checkpoint stands
+    static constexpr double kKnee = 8;              // px above his feet he looks for walls
 
     // --- on foot ------------------------------------------------------------------------------
 
     void on_foot(rt::World& w, const game::Player& hero, Keys& k) {
         const auto* pad = static_cast<const game::Launcher*>(w.find(pad_));
         if (!pad) return;
+        // A wall on the floor between him and the station's pad (he came back to a checkpoint
+        // behind it): the nearest pad he can walk to takes him over it.
+        if (walled_off(w, hero, pad->x)) {
+            const game::Launcher* near = nullptr;
+            for (rt::Instance* p : w.all(game::kLauncher))
+                if (!walled_off(w, hero, p->x) &&
+                    (!near || std::abs(p->x - hero.x) < std::abs(near->x - hero.x)))
+                    near = static_cast<const game::Launcher*>(p);
+            if (!near) return;
+            pad = near;
+        }
         double mark = pad->x;
         if (const rt::Instance* cp = checkpoint_by(w, *pad); cp && !touched_[cp->id]) {
             mark = cp->x;
@@ -173,6 +197,14 @@ class CarefulPilot {
             jump_left_ = kJumpHeld;
             jump_rest_ = kJumpHeld + kJumpRest;
         }
+    }
+
+    // Whether a solid stands on the floor between the hero and x, at his knees.
+    static bool walled_off(rt::World& w, const game::Player& hero, double x) {
+        const double step = x < hero.x ? -kRayStep : kRayStep;
+        for (double at = hero.x; std::abs(at - hero.x) < std::abs(x - hero.x); at += step)
+            if (w.position_meeting(at, hero.y - kKnee, game::kAllPlatWalls)) return true;
+        return false;
     }
 
     static const rt::Instance* checkpoint_by(rt::World& w, const rt::Instance& pad) {
@@ -204,10 +236,10 @@ class CarefulPilot {
         const bool unsaved = cp && !touched_[cp->id];
         if (pad && (unsaved || type != static_cast<const game::Launcher*>(pad)->craft_type())) {
             // The station wants another craft, or its checkpoint is still to touch: down onto
-            // its pad.
+            // its pad: over it first, above the air his way keeps clear of, then straight down.
             sx = pad->x;
-            sy = pad->y - kPadAbove;
             landing = std::abs(c.x - sx) <= kSpotNear;
+            sy = landing ? pad->y - kPadAbove : pad->y - kPadClear - kCell;
         } else {
             target = choose(c);
             if (target) place_for(w, c, type, *target, sx, sy);
@@ -288,8 +320,11 @@ class CarefulPilot {
             sy = t.y + (t.image_yscale >= 0 ? kHatchFront : -kHatchFront);
             return;
         }
-        const rt::Box b = box_of(w, t);
-        const double cx = (b.x1 + b.x2) / 2, cy = (b.y1 + b.y2) / 2;
+        const auto [cx, cy] = aim_point(w, t);
+        // The box his shots must reach: the enemy's, moved to where he aims.
+        rt::Box b = box_of(w, t);
+        const double bx = cx - (b.x1 + b.x2) / 2, by = cy - (b.y1 + b.y2) / 2;
+        b = {b.x1 + bx, b.y1 + by, b.x2 + bx, b.y2 + by};
         Try& tr = tries_[t.id];
         const game::EnemyParent* e = game::as_enemy(&t);
         if (e && e->hits < tr.hits) tr.idle = 0;
@@ -300,10 +335,12 @@ class CarefulPilot {
         }
         const Guns g = guns(type);
         const double side = c.x < cx ? -1 : 1;
+        const bool ship = is_ship(w, t);
         std::vector<std::pair<double, double>> places;
         for (double s : {side, -side})
             for (double d : g.reach) {
-                const double r = std::max(kNearest, d * tr.scale);
+                const double r =
+                    std::max(ship ? ship_reach(t) + kShipStandOff : kNearest, d * tr.scale);
                 if (g.sx != 0) places.push_back({cx + s * (r + g.dx), cy - g.dy});
                 if (g.sy > 0) places.push_back({cx - g.dx, cy - r - g.dy});
                 if (g.sy < 0) places.push_back({cx, cy + r - g.dy});
@@ -321,7 +358,7 @@ class CarefulPilot {
         sy = py;
         // A shut one while he waits for it: closer, and once he is as close as he goes, he
         // leaves it for another for a while.
-        if (e && e->shielded != 0) {
+        if (e && e->shielded != 0 && !ship) {
             if (++tr.shut > kShutWait) {
                 tr.shut = 0;
                 if (g.reach[0] * tr.scale <= kNearest) {
@@ -332,6 +369,27 @@ class CarefulPilot {
                 }
             }
         }
+    }
+
+    // A mothership opens once its wave is gone or its turn comes, not as he nears, and its
+    // satellites wheel round it: he fires at it from beyond them and never closes in.
+    static bool is_ship(rt::World& w, const rt::Instance& t) {
+        return w.kinds().descends(t.kind, game::kEvMother);
+    }
+    // How far a circling ship swings from the middle of its circle (0 for one that roams).
+    static double ship_reach(const rt::Instance& t) {
+        const auto& m = static_cast<const game::Mothership&>(t);
+        return m.movetype == 1 ? m.rad : 0;
+    }
+    // What he aims at: the middle of a circling ship's circle (it sweeps through his line
+    // there twice a turn, too fast to follow), else the middle of the enemy's box.
+    static std::pair<double, double> aim_point(rt::World& w, const rt::Instance& t) {
+        if (is_ship(w, t) && ship_reach(t) > 0) {
+            const auto& m = static_cast<const game::Mothership&>(t);
+            return {m.origx, m.origy};
+        }
+        const rt::Box b = box_of(w, t);
+        return {(b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2};
     }
 
     static rt::Box box_of(rt::World& w, const rt::Instance& t) {
@@ -347,6 +405,17 @@ class CarefulPilot {
         if (w.place_meeting(c, x, y, game::kAllPlatWalls)) return false;
         for (rt::Instance* p : w.all(game::kLauncher))
             if (std::abs(p->x - x) < kPadClear && y > p->y - kPadClear) return false;
+        return true;
+    }
+
+    // Whether the craft fits at (x, y) with kWayRoom px to spare every way: the cells of his
+    // way keep that far from solids, so that steering a few cells ahead round a wall's corner
+    // does not catch the craft on it.
+    bool roomy_at(rt::World& w, const game::Craft& c, double x, double y) const {
+        for (const auto& [dx, dy] :
+             {std::pair{0.0, 0.0}, std::pair{-kWayRoom, 0.0}, std::pair{kWayRoom, 0.0},
+              std::pair{0.0, -kWayRoom}, std::pair{0.0, kWayRoom}})
+            if (!open_at(w, c, x + dx, y + dy)) return false;
         return true;
     }
 
@@ -366,9 +435,10 @@ class CarefulPilot {
 
     // --- finding the way ----------------------------------------------------------------------
 
-    static constexpr double kCell = 8;    // px a side of the cells he finds his way over
-    static constexpr int kLookCells = 4;  // cells along the way he steers for
-    static constexpr int kWayEvery = 15;  // frames between plans of the way
+    static constexpr double kCell = 8;     // px a side of the cells he finds his way over
+    static constexpr int kLookCells = 4;   // cells along the way he steers for
+    static constexpr int kWayEvery = 15;   // frames between plans of the way
+    static constexpr double kWayRoom = 4;  // px the way keeps from solids
 
     // Where to steer for on the way to (x, y): a few cells along the shortest way through the
     // air his craft fits in (around walls and clear of pads), or (x, y) itself when it is in
@@ -383,7 +453,7 @@ class CarefulPilot {
             free_.assign(static_cast<size_t>(cols) * rows, 0);
             for (int r = 0; r < rows; ++r)
                 for (int q = 0; q < cols; ++q)
-                    free_[static_cast<size_t>(r) * cols + q] = open_at(w, c, q * kCell, r * kCell);
+                    free_[static_cast<size_t>(r) * cols + q] = roomy_at(w, c, q * kCell, r * kCell);
             dist_.clear();
         }
         auto cell = [&](double v) { return static_cast<int>(std::lround(v / kCell)); };
@@ -453,10 +523,15 @@ class CarefulPilot {
         const Guns g = guns(type);
         if (g.sx == 0 && g.sy == 0) return;
         const double facing = c.image_xscale < 0 ? -1 : 1;
-        const bool on_line = first_on_line(w, g, c.x, c.y, facing) != nullptr;
-        if (g.sx != 0 && !on_line && may_turn) {
+        const auto [tx, ty] = aim_point(w, t);
+        bool on_line = first_on_line(w, g, c.x, c.y, facing) != nullptr;
+        // A circling ship: he keeps firing along its circle, for it to sweep into his shots.
+        if (is_ship(w, t) && ship_reach(t) > 0 && g.sx != 0 && (tx < c.x) == (facing < 0)) {
             const rt::Box b = box_of(w, t);
-            const double want = (b.x1 + b.x2) / 2 < c.x ? -1 : 1;
+            on_line = on_line || std::abs(c.y + g.dy - ty) <= ship_reach(t) + (b.y2 - b.y1) / 2;
+        }
+        if (g.sx != 0 && !on_line && may_turn) {
+            const double want = tx < c.x ? -1 : 1;
             if (facing != want) {
                 // Turning needs the fire let go for a frame, steering toward it.
                 k.left = want < 0;
@@ -544,12 +619,17 @@ class CarefulPilot {
         const int plan_ud = (k.down ? 1 : 0) - (k.up ? 1 : 0);
         const int plan_t = first_touch(w, c, th, plan_lr, plan_ud);
         if (plan_t > kSafeEnough) return false;
-        int best_t = plan_t;
+        // Of the ways that keep him clear long enough, the one nearest to his plan (so that
+        // dodging does not drift him off into a corner); else the one that keeps him clear
+        // longest, again the nearest to his plan of those.
+        int best_t = plan_t, best_off = 0;
         for (int ud = -1; ud <= 1; ++ud)
             for (int lr = -1; lr <= 1; ++lr) {
-                const int t = first_touch(w, c, th, lr, ud);
-                if (t > best_t) {
+                const int t = std::min(first_touch(w, c, th, lr, ud), kSafeEnough + 1);
+                const int off = std::abs(lr - plan_lr) + std::abs(ud - plan_ud);
+                if (t > best_t || (t == best_t && t > plan_t && off < best_off)) {
                     best_t = t;
+                    best_off = off;
                     dodge_lr_ = lr;
                     dodge_ud_ = ud;
                 }
