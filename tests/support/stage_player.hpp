@@ -459,10 +459,12 @@ class StagePlayer {
         k.fire = fire_;
         if (dy > -kLevel && dy < kLevel) {
             // Level: face it (a key for a frame turns him) and fire; from one too near for
-            // the gun's muzzle he first steps back.
+            // the gun's muzzle he first steps back, unless a wall at his back stops him: then
+            // he walks into one whose touch is his blow on it.
             if (std::abs(dx) < kPointBlank) {
                 k.fire = false;
-                walk(w, hero, left ? 1 : -1, k);
+                const double back = left ? 1 : -1;
+                walk(w, hero, cornered_by(hero, t, back) ? -back : back, k);
                 return;
             }
             if ((left ? -1 : 1) != hero.dir) (left ? k.left : k.right) = true;
@@ -503,6 +505,13 @@ class StagePlayer {
         }
         k.fire = false;
         if (!ride_pit_ahead(hero, sx < hero.x ? -1 : 1)) go_toward(w, hero, sx, k);
+    }
+
+    // Whether a wall just behind him toward `back` keeps him from stepping back from `t`, one
+    // that touching does not hurt (his touch strikes it).
+    bool cornered_by(const game::Player& hero, const rt::Instance& t, double back) const {
+        const auto* e = static_cast<const game::EnemyParent*>(&t);
+        return e->hurt_player_on_collision == 0 && wall_at(hero.x + back * kProbe, hero.y - 4);
     }
 
     // Whether a step toward `dir` takes him off a ledge into the pit a moving platform crosses
