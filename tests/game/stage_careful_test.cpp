@@ -50,8 +50,8 @@ const std::vector<Stage>& stages() {
           {Move::kRide, 312},
           {Move::kWalk, 90},
           {Move::kWalk, 118},  // back to the pit's edge: the troll woke as he rode over
-          {Move::kWalk, 64},
-          {Move::kDown, 64},
+          {Move::kWalk, 32},
+          {Move::kDown, 32},
           {Move::kWalk, 120},
           {Move::kRide, 120},
           {Move::kWalk, 340},
