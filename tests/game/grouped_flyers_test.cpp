@@ -254,7 +254,9 @@ std::map<int, bool> waves_open(rt::World& w) {
     for (GroupedFlyer* f : flyers(w)) {
         const int g = static_cast<int>(f->group);
         const bool open = f->shielded == 0;
-        if (out.contains(g)) EXPECT_EQ(out[g], open) << "wave " << g << " is open as one";
+        if (out.contains(g)) {
+            EXPECT_EQ(out[g], open) << "wave " << g << " is open as one";
+        }
         out[g] = open;
     }
     return out;
@@ -405,7 +407,9 @@ TEST(GroupedFlyers, AClosedWaveWithNobodyBelowItIsNamedAndOpens) {
             EXPECT_NE(m.find("object"), std::string::npos) << m;
             EXPECT_NE(m.find("opens"), std::string::npos) << m;
         }
-        if (!c.open_after.empty()) EXPECT_EQ(waves_open(w), c.open_after);
+        if (!c.open_after.empty()) {
+            EXPECT_EQ(waves_open(w), c.open_after);
+        }
         r.step(10);
         EXPECT_EQ(r.messages.size(), c.messages) << "said once";
     }
