@@ -28,15 +28,16 @@ void turn(double& dx, double& dy, int quarters) {
         dy = ny;
     }
 }
-// The grid column (or row) of room coordinate v among n, those beyond the grid in its border:
-// about floor(v / kCellSize) + kCellMargin, kept to 0..n-1. Counted from the grid's first cell,
-// the quotient is not negative, so truncation floors it; the sum may round, but any rule that
-// never gives an earlier cell to a greater coordinate finds every box a query's box meets, so
-// the results are the same. A coordinate that is not a number lands in the first cell.
-int cell_of(double v, int n) {
-    const double q = v * kPerCell + kCellMargin;
-    if (!(q >= 0)) return 0;
-    return q < n ? static_cast<int>(q) : n - 1;
+// The grid column (or row) of room coordinate v, those beyond the grid in its border, `last`
+// being the grid's last column (or row): about floor(v / kCellSize) + kCellMargin, kept to
+// 0..last. Counted from the grid's first cell and kept to that range first, the quotient is not
+// negative, so truncation floors it; the sum may round, but any rule that never gives an
+// earlier cell to a greater coordinate finds every box a query's box meets, so the results are
+// the same. A coordinate that is not a number lands in the first cell.
+int cell_of(double v, double last) {
+    double q = v * kPerCell + kCellMargin;
+    q = q > 0 ? q : 0;
+    return static_cast<int>(q < last ? q : last);
 }
 static_assert(kMaxCellsPerSide <= std::numeric_limits<int16_t>::max());
 }  // namespace
@@ -84,6 +85,8 @@ void World::grid_reset() {
                             1, kMaxCellsPerSide);
     grid_.rows = std::clamp(static_cast<int>(std::ceil(room_height / kCellSize)) + 2 * kCellMargin,
                             1, kMaxCellsPerSide);
+    grid_.last_col = grid_.cols - 1;
+    grid_.last_row = grid_.rows - 1;
     grid_.cells.assign(static_cast<size_t>(grid_.cols) * grid_.rows, {});
     grid_.kinds.assign(grid_.cells.size(), {});
     for (Instance* i : order_) {
@@ -164,10 +167,10 @@ void World::resync(Instance& inst) const {
     inst.box_out_ = outside_room(box, inst.x, inst.y, grid_.room_w, grid_.room_h);
     int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
     if (!box.empty() && !grid_.cells.empty()) {
-        x0 = cell_of(box.x1, grid_.cols);
-        x1 = cell_of(box.x2, grid_.cols);
-        y0 = cell_of(box.y1, grid_.rows);
-        y1 = cell_of(box.y2, grid_.rows);
+        x0 = cell_of(box.x1, grid_.last_col);
+        x1 = cell_of(box.x2, grid_.last_col);
+        y0 = cell_of(box.y1, grid_.last_row);
+        y1 = cell_of(box.y2, grid_.last_row);
     }
     if (x0 == c.cx0 && x1 == c.cx1 && y0 == c.cy0 && y1 == c.cy1) {
         // Same cells: refresh the copies of the box, the first one where it is known to lie.
@@ -184,6 +187,11 @@ void World::resync(Instance& inst) const {
             }
         return;
     }
+    regrid(inst, box, x0, y0, x1, y1);
+}
+
+void World::regrid(Instance& inst, const Box& box, int x0, int y0, int x1, int y1) const {
+    auto& c = inst.cache_;
     grid_remove(inst);
     c.cx0 = static_cast<int16_t>(x0);
     c.cx1 = static_cast<int16_t>(x1);
@@ -234,14 +242,17 @@ Box World::cached_box(Instance& inst) const {
 void World::recount_kinds(size_t cell) const {
     CellKinds& k = grid_.kinds[cell];
     k.count = 0;
-    for (const GridBucket& b : grid_.cells[cell]) {
+    const auto& buckets = grid_.cells[cell];
+    for (size_t n = 0; n < buckets.size(); ++n) {
+        const GridBucket& b = buckets[n];
         if (b.entries.empty()) continue;
         if (k.count == CellKinds::kSlots || b.slot < 0 ||
-            b.slot > std::numeric_limits<uint16_t>::max()) {
+            b.slot > std::numeric_limits<uint16_t>::max() || n >= CellKinds::kMany) {
             k.count = CellKinds::kMany;
             return;
         }
-        k.slot[k.count++] = static_cast<uint16_t>(b.slot);
+        k.slot[k.count] = static_cast<uint16_t>(b.slot);
+        k.bucket[k.count++] = static_cast<uint8_t>(n);
     }
 }
 
@@ -268,7 +279,7 @@ template <class Fn>
 void World::for_overlapping(const Box& box, KindId kind, KindId or_kind, const Instance* exclude,
                             Fn&& fn) const {
     if (box.empty() || grid_.cells.empty()) return;
-    sync_exposed();
+    if (!exposed_.empty()) sync_exposed();
     // Which kinds the query finds, looked up once for every bucket it passes: those of either
     // row (the same row twice for one kind; an unknown kind adds none).
     const uint8_t* found = kinds_.match_row(kind);
@@ -276,34 +287,41 @@ void World::for_overlapping(const Box& box, KindId kind, KindId or_kind, const I
     if (!found) found = also;
     if (!also) also = found;
     if (!found) return;
-    const int x0 = cell_of(box.x1, grid_.cols), x1 = cell_of(box.x2, grid_.cols);
-    const int y0 = cell_of(box.y1, grid_.rows), y1 = cell_of(box.y2, grid_.rows);
+    const int x0 = cell_of(box.x1, grid_.last_col), x1 = cell_of(box.x2, grid_.last_col);
+    const int y0 = cell_of(box.y1, grid_.last_row), y1 = cell_of(box.y2, grid_.last_row);
     const bool one_cell = x0 == x1 && y0 == y1;
     const uint32_t stamp = ++query_stamp_;
+    // The bucket's boxes that meet the query's; false once `fn` asks to stop.
+    auto scan = [&](const GridBucket& bucket) {
+        for (const GridEntry& e : bucket.entries) {
+            if (!e.box.overlaps(box)) continue;
+            Instance* i = e.inst;
+            if (i == exclude || !i->active_) continue;
+            // An instance spanning several cells of the query is reported once.
+            if (!one_cell) {
+                if (i->stamp_ == stamp) continue;
+                i->stamp_ = stamp;
+            }
+            if (!fn(i, bucket.slot)) return false;
+        }
+        return true;
+    };
     for (int cy = y0; cy <= y1; ++cy)
         for (int cx = x0; cx <= x1; ++cx) {
             const size_t cell = static_cast<size_t>(cy) * grid_.cols + cx;
-            // A cell holding none of the kinds asked for is passed without its buckets.
+            const auto& buckets = grid_.cells[cell];
+            // A cell that lists its kinds shows which of its buckets hold those asked for.
             const CellKinds& held = grid_.kinds[cell];
             if (held.count != CellKinds::kMany) {
-                bool wanted = false;
                 for (size_t k = 0; k < held.count; ++k)
-                    wanted |= (found[held.slot[k]] | also[held.slot[k]]) != 0;
-                if (!wanted) continue;
+                    if ((found[held.slot[k]] | also[held.slot[k]]) &&
+                        !scan(buckets[held.bucket[k]]))
+                        return;
+                continue;
             }
-            for (const GridBucket& bucket : grid_.cells[cell]) {
+            for (const GridBucket& bucket : buckets) {
                 if (bucket.entries.empty() || !(found[bucket.slot] | also[bucket.slot])) continue;
-                for (const GridEntry& e : bucket.entries) {
-                    if (!e.box.overlaps(box)) continue;
-                    Instance* i = e.inst;
-                    if (i == exclude || !i->active_) continue;
-                    // An instance spanning several cells of the query is reported once.
-                    if (!one_cell) {
-                        if (i->stamp_ == stamp) continue;
-                        i->stamp_ = stamp;
-                    }
-                    if (!fn(i, bucket.slot)) return;
-                }
+                if (!scan(bucket)) return;
             }
         }
 }
@@ -341,6 +359,21 @@ bool World::place_meeting(const Instance& self, double x, double y, KindId kind,
         return false;
     });
     return found;
+}
+
+int World::place_meeting_which(const Instance& self, double x, double y, KindId kind,
+                               KindId else_kind) const {
+    const uint8_t* first = kinds_.match_row(kind);
+    int met = 0;
+    for_overlapping(bbox_at(self, x, y), kind, else_kind, &self, [&](Instance*, int slot) {
+        if (first && first[slot]) {
+            met = 1;
+            return false;
+        }
+        met = 2;  // one of `kind` may still come
+        return true;
+    });
+    return met;
 }
 
 Instance* World::instance_position(double x, double y, KindId kind, const Instance* exclude) const {

@@ -138,11 +138,6 @@ bool KindRegistry::finalise(std::string& error) {
     return true;
 }
 
-const KindInfo* KindRegistry::get(KindId id) const {
-    if (id < 0 || static_cast<size_t>(id) >= by_id_.size()) return nullptr;
-    return by_id_[id];
-}
-
 KindInfo* KindRegistry::get_mut(KindId id) {
     if (id < 0 || static_cast<size_t>(id) >= by_id_.size()) return nullptr;
     return by_id_[id];

@@ -136,7 +136,10 @@ class KindRegistry {
     bool finalise(std::string& error);
     bool finalised() const { return finalised_; }
 
-    const KindInfo* get(KindId id) const;
+    // Inline, as every frame looks up every instance's kind.
+    const KindInfo* get(KindId id) const {
+        return id < 0 || static_cast<size_t>(id) >= by_id_.size() ? nullptr : by_id_[id];
+    }
     KindInfo* get_mut(KindId id);
     KindId find(const std::string& name) const;  // kNone when unknown
     const std::string& name(KindId id) const;

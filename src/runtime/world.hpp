@@ -193,6 +193,11 @@ class World {
     // one pass over the grid), never the caller.
     bool place_meeting(const Instance& self, double x, double y, KindId kind,
                        KindId or_kind = kNone) const;
+    // Which the caller's mask placed at (x, y) meets, never the caller: 1 for an instance of
+    // `kind`, else 2 for one of `else_kind`, else 0. The same as place_meeting for `kind` and
+    // then for `else_kind`, in one pass over the grid.
+    int place_meeting_which(const Instance& self, double x, double y, KindId kind,
+                            KindId else_kind) const;
     Instance* instance_place(const Instance& self, double x, double y, KindId kind) const;
     // instance_place for `kind`, and only when that finds none, for `else_kind` into `other`
     // (else nullptr there): the same as the two calls in that order, in one pass.
@@ -324,6 +329,9 @@ class World {
         if (!inst.box_current()) resync(inst);
     }
     void resync(Instance& inst) const;
+    // The box check's part for a box that covers other cells than before (cells x0..x1 by
+    // y0..y1 now): its copies leave the old cells and join the new ones.
+    void regrid(Instance& inst, const Box& box, int x0, int y0, int x1, int y1) const;
     // bbox_at from the sprite's mask box.
     Box sprite_box_at(const Instance& inst, double x, double y) const;
     // The edges of the instance's mask box less its position, as the sprite, scales and angle
@@ -392,17 +400,20 @@ class World {
         std::vector<GridEntry> entries;
     };
     // Which kinds a cell holds, beside its buckets, so that a query passes a cell without any
-    // kind it asks for reading no more than this: the registry slots of the cell's non-empty
-    // buckets, or kMany when they are more than fit (the query then reads the buckets).
+    // kind it asks for reading no more than this, and reads only the buckets of those it asks
+    // for: the registry slots of the cell's non-empty buckets with each one's place among
+    // them, or kMany when they are more than fit (the query then reads every bucket).
     struct CellKinds {
         static constexpr uint8_t kMany = 0xFF;
-        static constexpr size_t kSlots = 7;
+        static constexpr size_t kSlots = 15;
         std::array<uint16_t, kSlots> slot{};
+        std::array<uint8_t, kSlots> bucket{};
         uint8_t count = 0;
     };
     struct Grid {
         int room_w = 0, room_h = 0;  // the room size it was made for
         int cols = 1, rows = 1;
+        double last_col = 0, last_row = 0;  // cols - 1 and rows - 1, for the cell rule
         std::vector<std::vector<GridBucket>> cells;
         std::vector<CellKinds> kinds;  // one for each cell
     };

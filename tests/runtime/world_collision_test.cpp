@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <random>
+#include <string>
 
 #include "runtime/headless.hpp"
 #include "support/event_log.hpp"
@@ -233,6 +234,13 @@ TEST(WorldCollision, QueriesFindWhatEveryBoxShowsWhileInstancesComeMoveAndGo) {
                     meets |= c != probe && !w.bbox(*c).empty() && w.bbox(*c).overlaps(at);
             EXPECT_EQ(w.place_meeting(*probe, x, y, kind, other), meets)
                 << "round " << round << ", kinds " << kind << " and " << other;
+            bool meets_kind = false;
+            for (rt::Instance* c : w.all(kind))
+                meets_kind |= c != probe && !w.bbox(*c).empty() && w.bbox(*c).overlaps(at);
+            EXPECT_EQ(w.place_meeting_which(*probe, x, y, kind, other), meets_kind ? 1
+                                                                        : meets    ? 2
+                                                                                   : 0)
+                << "round " << round << ", kinds " << kind << " and " << other;
             rt::Instance* second = probe;  // overwritten either way
             rt::Instance* first = w.instance_place(*probe, x, y, kind, other, second);
             EXPECT_EQ(first, w.instance_place(*probe, x, y, kind)) << "round " << round;
@@ -240,6 +248,57 @@ TEST(WorldCollision, QueriesFindWhatEveryBoxShowsWhileInstancesComeMoveAndGo) {
                 << "round " << round << ", kinds " << kind << " and " << other;
         }
     }
+}
+
+// A cell lists the kinds it holds while they are few, and one holding more (here seventy) has
+// its every group read: either way a query finds a kind found as the one it asks for, and a
+// kind only where it is.
+TEST(WorldCollision, QueriesFindKindsFoundAsTheOneAskedForInCrowdedAndQuietCells) {
+    enum : rt::KindId { kSolidRoot = 1, kSolidChild = 2, kCraft = 3, kFirstLoner = 10 };
+    constexpr int kLoners = 70;
+    rt::KindRegistry kinds;
+    kinds.add<rt::Instance>(kSolidRoot, "solid", rt::kNone);
+    kinds.add<rt::Instance>(kSolidChild, "solid_child", kSolidRoot);
+    kinds.add<rt::Instance>(kCraft, "craft", rt::kNone)->also_found_as.push_back(kSolidChild);
+    for (int n = 0; n < kLoners; ++n)
+        kinds.add<rt::Instance>(kFirstLoner + n, "loner" + std::to_string(n), rt::kNone);
+    std::string err;
+    ASSERT_TRUE(kinds.finalise(err)) << err;
+    rt::SpriteRegistry sprites;
+    rt::SpriteInfo s;
+    s.id = kSprWall;
+    s.width = s.height = 16;
+    s.mask = {0, 0, 15, 15};
+    s.frames.resize(1);
+    sprites.add(s);
+    rt::Headless h(kinds, sprites, 360, 202, false);
+    rt::World& w = h.world();
+    auto place = [&](rt::KindId kind, double x, double y) {
+        rt::Instance* i = w.create(kind, x, y);
+        i->sprite_index = kSprWall;
+        return i;
+    };
+    // Every loner shares one cell with a craft; the last loner stands alone in another.
+    rt::Instance* craft = place(kCraft, 100, 100);
+    for (int n = 0; n + 1 < kLoners; ++n) place(kFirstLoner + n, 100, 100);
+    rt::Instance* last = place(kFirstLoner + kLoners - 1, 250, 100);
+    h.step();
+    const rt::Box at_craft{104, 104, 108, 108}, at_last{254, 104, 258, 108};
+    struct Case {
+        rt::KindId asked;
+        const rt::Box& box;
+        rt::Instance* want;
+    };
+    const Case cases[] = {
+        {kSolidRoot, at_craft, craft},
+        {kSolidChild, at_craft, craft},
+        {kCraft, at_craft, craft},
+        {kSolidRoot, at_last, nullptr},
+        {kFirstLoner + kLoners - 1, at_last, last},
+        {kFirstLoner + kLoners - 1, at_craft, nullptr},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(w.collision_box(c.box, c.asked), c.want) << "kind " << c.asked;
 }
 
 // Small moves inside one cell rewrite the box's copy where the grid keeps it, also after that

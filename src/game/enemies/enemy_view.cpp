@@ -28,12 +28,23 @@ bool outside_room(const EnemyView& p, const rt::World& w) {
            p.y < -kViewOutsideRoom || p.y > w.room_height + kViewOutsideRoom;
 }
 
-// Whether the probe touches an instance of `kind`; a probe without a mask (its sprite is
-// missing) tests its position as a point, so it still sees.
-bool touches(const EnemyView& p, rt::KindId kind) {
+// What the probe touches where it is: the player, else a wall or platform, else nothing. A
+// probe without a mask (its sprite is missing) tests its position as a point, so it still sees.
+enum class Touch { kNothing, kPlayer, kSolid };
+Touch touches(const EnemyView& p) {
     const rt::World& w = p.world();
-    if (w.bbox(p).empty()) return w.position_meeting(p.x, p.y, kind, &p);
-    return w.place_meeting(p, p.x, p.y, kind);
+    if (w.bbox(p).empty()) {
+        if (w.position_meeting(p.x, p.y, kPlayer, &p)) return Touch::kPlayer;
+        return w.position_meeting(p.x, p.y, kAllPlatWalls, &p) ? Touch::kSolid : Touch::kNothing;
+    }
+    switch (w.place_meeting_which(p, p.x, p.y, kPlayer, kAllPlatWalls)) {
+        case 1:
+            return Touch::kPlayer;
+        case 2:
+            return Touch::kSolid;
+        default:
+            return Touch::kNothing;
+    }
 }
 
 }  // namespace
@@ -97,14 +108,15 @@ void enemy_view_step(EnemyView& p) {
             enemy_view_reset(p, *owner);
             return;
         }
-        if (touches(p, kPlayer)) {
+        const Touch touch = touches(p);
+        if (touch == Touch::kPlayer) {
             if (owner->player_range == 0 || p.travelled <= owner->player_range ||
                 owner->player_alert > 0)
                 enemy_alert_seen(*owner);
             enemy_view_reset(p, *owner);
             return;
         }
-        if (touches(p, kAllPlatWalls)) {
+        if (touch == Touch::kSolid) {
             enemy_view_reset(p, *owner);
             return;
         }
