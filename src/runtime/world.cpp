@@ -151,16 +151,6 @@ std::vector<Instance*> World::in_creation_order(std::vector<Instance*> list) con
     return list;
 }
 
-template <class Fn>
-void World::for_matching(KindId kind, Fn&& fn) const {
-    for (KindId k : kinds_.matching(kind)) {
-        if (static_cast<size_t>(k) >= by_kind_.size()) continue;
-        for (Instance* i : by_kind_[k])
-            if (i->active_ && !i->destroyed_)
-                if (!fn(i)) return;
-    }
-}
-
 int World::count(KindId kind) const {
     int n = 0;
     for_matching(kind, [&](Instance*) {

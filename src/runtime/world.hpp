@@ -173,6 +173,28 @@ class World {
     Instance* furthest(double x, double y, KindId kind, const Instance* exclude = nullptr) const;
     // Active instances of a kind in creation order (a snapshot).
     std::vector<Instance*> all(KindId kind) const;
+    // How many active instances of a kind `pred(const Instance&)` holds for, without a
+    // snapshot: `pred` only reads, and makes or destroys nothing.
+    template <class Pred>
+    int count_if(KindId kind, Pred&& pred) const {
+        int n = 0;
+        for_matching(kind, [&](const Instance* i) {
+            if (pred(*i)) ++n;
+            return true;
+        });
+        return n;
+    }
+    // Runs `fn(Instance&)` on every active instance of a kind without a snapshot, kind by kind
+    // (so not in creation order across kinds), handing each out as a query does: `fn` may
+    // change them but makes or destroys no instance.
+    template <class Fn>
+    void each(KindId kind, Fn&& fn) const {
+        for_matching(kind, [&](Instance* i) {
+            expose(i);
+            fn(*i);
+            return true;
+        });
+    }
     // Every active instance of the room in event order.
     std::vector<Instance*> all_instances() const;
     std::vector<Instance*> layer_instances(const std::string& layer) const;
@@ -316,8 +338,17 @@ class World {
     static bool runs_before(const Instance* a, const Instance* b);
     void index_insert(Instance* inst);
     void index_remove(Instance* inst);
+    // Runs `fn(Instance*)` on the active instances of a kind, kind by kind in creation order,
+    // until it returns false.
     template <class Fn>
-    void for_matching(KindId kind, Fn&& fn) const;
+    void for_matching(KindId kind, Fn&& fn) const {
+        for (KindId k : kinds_.matching(kind)) {
+            if (static_cast<size_t>(k) >= by_kind_.size()) continue;
+            for (Instance* i : by_kind_[k])
+                if (i->active_ && !i->destroyed_)
+                    if (!fn(i)) return;
+        }
+    }
     // Spatial index: a uniform grid of the room's cells holding every instance with a mask
     // box. Boxes are kept in step with the fields they come from: after every event of an
     // instance, for every instance a query handed out during the current event, and for all

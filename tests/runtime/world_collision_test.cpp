@@ -301,6 +301,62 @@ TEST(WorldCollision, QueriesFindKindsFoundAsTheOneAskedForInCrowdedAndQuietCells
         EXPECT_EQ(w.collision_box(c.box, c.asked), c.want) << "kind " << c.asked;
 }
 
+// A walk over a kind without a snapshot: what `each` moves in one instance's step is found at
+// its new place by a query in a later step of the same phase (it is handed out, so the grid
+// follows it after that event), and `count_if` counts the kind's children and the kinds found
+// as it, never an instance destroyed or put out of play.
+TEST(WorldCollision, EachHandsOutWhatItMovesAndCountIfCountsOnlyInstancesInPlay) {
+    enum : rt::KindId { kSolidRoot = 1, kSolidChild = 2, kCraft = 3, kMover = 4, kLooker = 5 };
+    struct Mover : rt::Instance {
+        void on_step() override {
+            world().each(kSolidRoot, [](rt::Instance& i) { i.x += 100; });
+        }
+    };
+    struct Looker : rt::Instance {
+        bool found = false;
+        void on_step() override { found = world().position_meeting(128, 8, kSolidRoot); }
+    };
+    rt::KindRegistry kinds;
+    kinds.add<rt::Instance>(kSolidRoot, "solid", rt::kNone);
+    kinds.add<rt::Instance>(kSolidChild, "solid_child", kSolidRoot);
+    kinds.add<rt::Instance>(kCraft, "craft", rt::kNone)->also_found_as.push_back(kSolidRoot);
+    kinds.add<Mover>(kMover, "mover", rt::kNone);
+    kinds.add<Looker>(kLooker, "looker", rt::kNone);
+    std::string err;
+    ASSERT_TRUE(kinds.finalise(err)) << err;
+    rt::SpriteRegistry sprites;
+    rt::SpriteInfo s;
+    s.id = kSprWall;
+    s.width = s.height = 16;
+    s.mask = {0, 0, 15, 15};
+    s.frames.resize(1);
+    sprites.add(s);
+    rt::Headless h(kinds, sprites, 360, 202, false);
+    rt::World& w = h.world();
+    auto place = [&](rt::KindId kind, double x) {
+        rt::Instance* i = w.create(kind, x, 0);
+        i->sprite_index = kSprWall;
+        return i;
+    };
+    place(kSolidRoot, 20);
+    place(kSolidChild, 60);
+    place(kCraft, 100);
+    w.destroy(place(kSolidChild, 140));
+    w.deactivate(place(kSolidRoot, 180));
+    auto left_of = [](double x) { return [x](const rt::Instance& i) { return i.x < x; }; };
+    EXPECT_EQ(w.count_if(kSolidRoot, left_of(1000)), 3);
+    EXPECT_EQ(w.count_if(kSolidRoot, left_of(80)), 2);
+    EXPECT_EQ(w.count_if(kSolidChild, left_of(1000)), 1);
+    auto* mover = w.create(kMover, 0, 0);
+    auto* looker = static_cast<Looker*>(w.create(kLooker, 0, 0));
+    h.step();
+    EXPECT_TRUE(looker->found) << "the solid moved from 20 to 120 in the mover's step";
+    EXPECT_EQ(w.count_if(kSolidRoot, left_of(120)), 0);
+    w.destroy(mover);
+    h.step();
+    EXPECT_EQ(w.count_if(kSolidRoot, left_of(1000)), 3) << "nothing moved without the mover";
+}
+
 // Small moves inside one cell rewrite the box's copy where the grid keeps it, also after that
 // copy was moved: by its bucket growing as others join the cell, and by an earlier one leaving.
 TEST(WorldCollision, ABoxMovedWithinItsCellIsFoundWhereItIsAfterItsCellFillsAndEmpties) {

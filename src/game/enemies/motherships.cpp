@@ -154,8 +154,9 @@ void make_satellites(Mothership& m) {
 // The turn: only the ships of the lowest `seq` alive are active; the others wait shielded.
 void take_turn(Mothership& m) {
     double lowest = kNoSeq;
-    for (rt::Instance* i : m.world().all(kEvMother))
-        lowest = std::min(lowest, static_cast<Mothership*>(i)->seq);
+    m.world().each(kEvMother, [&lowest](rt::Instance& i) {
+        lowest = std::min(lowest, static_cast<Mothership&>(i).seq);
+    });
     if (lowest < m.seq) {
         m.shielded = 1;
         m.active = 0;
@@ -354,18 +355,18 @@ void place_satellites(Mothership& m) {
 // The swarm is turned back at the walls either side of the ship's placed point.
 void bound_swarm(Mothership& m) {
     if (m.spawnl == -1 || m.spawnr == -1) return;
-    for (rt::Instance* i : m.world().all(kFollower1)) {
-        auto* f = static_cast<Follower*>(i);
-        if (f->parent_id != m.id) continue;
-        if (f->x < m.spawnl && f->xs < 0) {
-            f->x = m.spawnl;
-            f->xs = -f->xs;
+    m.world().each(kFollower1, [&m](rt::Instance& i) {
+        auto& f = static_cast<Follower&>(i);
+        if (f.parent_id != m.id) return;
+        if (f.x < m.spawnl && f.xs < 0) {
+            f.x = m.spawnl;
+            f.xs = -f.xs;
         }
-        if (f->x > m.spawnr && f->xs > 0) {
-            f->x = m.spawnr;
-            f->xs = -f->xs;
+        if (f.x > m.spawnr && f.xs > 0) {
+            f.x = m.spawnr;
+            f.xs = -f.xs;
         }
-    }
+    });
 }
 
 void switch_fire_mode(Mothership& m) {
@@ -473,8 +474,9 @@ void Mothership::on_step() {
 int mothership_followers(const Mothership& ship) {
     int n = 0;
     for (rt::KindId k : {kFollower9, kFollower1})
-        for (rt::Instance* i : ship.world().all(k))
-            if (static_cast<Follower*>(i)->parent_id == ship.id) ++n;
+        n += ship.world().count_if(k, [&ship](const rt::Instance& i) {
+            return static_cast<const Follower&>(i).parent_id == ship.id;
+        });
     return n;
 }
 

@@ -116,10 +116,9 @@ void Spawner::on_draw() {
 }
 
 int spawner_followers(const Spawner& s) {
-    int n = 0;
-    for (rt::Instance* i : s.world().all(kEnemyParent))
-        if (static_cast<EnemyParent*>(i)->parent_id == s.id && !i->destroyed()) ++n;
-    return n;
+    return s.world().count_if(kEnemyParent, [&s](const rt::Instance& i) {
+        return static_cast<const EnemyParent&>(i).parent_id == s.id;
+    });
 }
 
 void spawner_step(Spawner& s) {
