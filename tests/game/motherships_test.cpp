@@ -319,7 +319,9 @@ TEST(Motherships, ShieldLookClosesAndOpensIn120Frames) {
     while (w.find(waiting->myShield) && frames < 200) {
         room.step();
         ++frames;
-        if (frames == 1) EXPECT_EQ(waiting->shielded, 0) << "hurtable at once";
+        if (frames == 1) {
+            EXPECT_EQ(waiting->shielded, 0) << "hurtable at once";
+        }
     }
     EXPECT_EQ(frames, 120);
 }
@@ -371,7 +373,9 @@ TEST(Motherships, FireModes) {
         EXPECT_EQ(pairs > 0, c.pairs > 0) << pairs;
         EXPECT_EQ(seekers > 0, c.seekers > 0) << seekers;
         EXPECT_EQ(rings > 0, c.rings > 0) << rings;
-        if (c.rings > 0) EXPECT_GE(rings, 8) << "eight a ring";
+        if (c.rings > 0) {
+            EXPECT_GE(rings, 8) << "eight a ring";
+        }
     }
 }
 
