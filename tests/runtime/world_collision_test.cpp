@@ -16,6 +16,17 @@ using test::Logger;
 enum : rt::KindId { kBody = 1, kWall = 2, kSolid = 3, kHazard = 4, kProbe = 5 };
 enum : rt::SpriteId { kSprBody = 1, kSprWall = 2 };
 
+// A 16 by 16 wall, its mask the whole square, origin at its top left.
+void add_wall_sprite(rt::SpriteRegistry& sprites) {
+    rt::SpriteInfo w;
+    w.id = kSprWall;
+    w.name = "spr_wall";
+    w.width = w.height = 16;
+    w.mask = {0, 0, 15, 15};
+    w.frames.resize(1);
+    sprites.add(w);
+}
+
 struct Fixture {
     rt::KindRegistry kinds;
     rt::SpriteRegistry sprites;
@@ -49,13 +60,7 @@ struct Fixture {
         b.mask = {0, 0, 9, 19};
         b.frames.resize(1);
         sprites.add(b);
-        rt::SpriteInfo w;
-        w.id = kSprWall;
-        w.name = "spr_wall";
-        w.width = w.height = 16;
-        w.mask = {0, 0, 15, 15};
-        w.frames.resize(1);
-        sprites.add(w);
+        add_wall_sprite(sprites);
         event_log().clear();
     }
 };
@@ -265,12 +270,7 @@ TEST(WorldCollision, QueriesFindKindsFoundAsTheOneAskedForInCrowdedAndQuietCells
     std::string err;
     ASSERT_TRUE(kinds.finalise(err)) << err;
     rt::SpriteRegistry sprites;
-    rt::SpriteInfo s;
-    s.id = kSprWall;
-    s.width = s.height = 16;
-    s.mask = {0, 0, 15, 15};
-    s.frames.resize(1);
-    sprites.add(s);
+    add_wall_sprite(sprites);
     rt::Headless h(kinds, sprites, 360, 202, false);
     rt::World& w = h.world();
     auto place = [&](rt::KindId kind, double x, double y) {
@@ -325,12 +325,7 @@ TEST(WorldCollision, EachHandsOutWhatItMovesAndCountIfCountsOnlyInstancesInPlay)
     std::string err;
     ASSERT_TRUE(kinds.finalise(err)) << err;
     rt::SpriteRegistry sprites;
-    rt::SpriteInfo s;
-    s.id = kSprWall;
-    s.width = s.height = 16;
-    s.mask = {0, 0, 15, 15};
-    s.frames.resize(1);
-    sprites.add(s);
+    add_wall_sprite(sprites);
     rt::Headless h(kinds, sprites, 360, 202, false);
     rt::World& w = h.world();
     auto place = [&](rt::KindId kind, double x) {
