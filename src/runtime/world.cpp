@@ -152,12 +152,7 @@ std::vector<Instance*> World::in_creation_order(std::vector<Instance*> list) con
 }
 
 int World::count(KindId kind) const {
-    int n = 0;
-    for_matching(kind, [&](Instance*) {
-        ++n;
-        return true;
-    });
-    return n;
+    return count_if(kind, [](const Instance&) { return true; });
 }
 
 Instance* World::first(KindId kind) const {

@@ -6,10 +6,9 @@
 // any other beam until it goes out and then runs through, rides a moving platform over a pit
 // (hopping on where a jump will meet it), crosses a shuttling block's lane behind the block
 // (jumping it when it comes back at him) before he fights, and walks back to an enemy he left
-// behind. The lives
-// are topped up whenever he is down to his last, so a run goes on to the clear. STAGE_TRACE=N
-// prints where he is every N frames (30 unless given), each hit with what was near him and
-// where each death happened, for looking into a run.
+// behind. The lives are topped up whenever he is down to his last, so a run goes on to the
+// clear. STAGE_TRACE=N prints where he is every N frames (30 unless given), each hit with what
+// was near him and where each death happened, for looking into a run.
 //
 // `play_stage_to_clear` plays one stage at one skill from its start: it prints the frames, the
 // lives lost (and whether the stage's own lives would have done) and the hits taken, and
